@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# bench/run.sh [native|wine|daily_log]...
+# bench/run.sh [native|wine|daily_log|stress]...
 #
 # Builds optimised trees of its own and runs every benchmark, printing each
 # figure as a "name: value unit" line:
@@ -13,9 +13,13 @@
 #           project's machines run no 32-bit code);
 #   daily_log  the daily log files: the intake's cost per line with the
 #           files off and on (native, real appends), and delivery end to
-#           end under Wine with the files off and on.
+#           end under Wine with the files off and on;
+#   stress  200 000 chat lines through the stand-in hook at full speed, every
+#           user logged: lines a second, the rows logged (checked to be every
+#           line, in order), the slowest answer to WM_NULL meanwhile, and the
+#           working set a row (several minutes to half an hour, by machine).
 #
-# No argument runs all three. Not part of the test run. The Wine prefix is
+# No argument runs the first three; stress runs only when named. Not part of the test run. The Wine prefix is
 # HORONE_WINEPREFIX, else /tmp/horone-bench-prefix (made on first use, ~20 s).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -97,6 +101,17 @@ run_daily_log() {
     grep -v '^X connection to .* broken'
 }
 
+run_stress() {
+  echo "== 200 000 lines through the hook ($wine_dir)" >&2
+  cmake -S . -B "$wine_dir" -G Ninja --toolchain cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$wine_dir" --target horone_stress_bench >/dev/null
+  export HORONE_WINEPREFIX=${HORONE_WINEPREFIX:-/tmp/horone-bench-prefix}
+  bash scripts/wine-prefix.sh prepare
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    bash scripts/wine-run.sh "$wine_dir/bench/horone_stress_bench.exe" 2>&1 |
+    grep -v '^X connection to .* broken' | grep -E '^stress_|FAILED|Failure|error'
+}
+
 start=$SECONDS
 machine
 for w in "${what[@]}"; do
@@ -104,7 +119,8 @@ for w in "${what[@]}"; do
     native) run_native ;;
     wine) run_wine ;;
     daily_log) run_daily_log ;;
-    *) echo "usage: bench/run.sh [native|wine|daily_log]..." >&2; exit 2 ;;
+    stress) run_stress ;;
+    *) echo "usage: bench/run.sh [native|wine|daily_log|stress]..." >&2; exit 2 ;;
   esac
 done
 echo "machine_load_after: $(cut -d' ' -f1 /proc/loadavg) load"

@@ -3,17 +3,36 @@
 # Idempotent: packages already present are skipped, the locale is generated once.
 set -euo pipefail
 
-need=(cmake ninja-build g++ clang libclang-rt-14-dev llvm-14 googletest
+need=(cmake ninja-build g++ binutils clang libclang-rt-14-dev llvm-14 googletest
       g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
-      wine wine64 fonts-wine xvfb xauth x11-utils imagemagick
+      wine wine64 fonts-wine xvfb xauth x11-utils xdotool imagemagick
       fonts-ipafont-gothic fonts-ipafont-mincho locales zip unzip procps e2fsprogs faketime)
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# Wine runs the x86_64 build: machines of this project's kind run 64-bit
-# user code only (a 32-bit ELF such as wine32's loader fails with ENOEXEC),
-# so the i686 release is built and inspected but not run here.
+# Machines differ: some kernels run 32-bit x86 programs, some refuse them
+# (ia32 emulation off). Where they run, Debian's wine32:i386 beside wine64
+# runs the i686 release, and the tests run on it; elsewhere on the x86_64
+# build. The probe needs binutils' i386 assembler and linker.
+if ! command -v as >/dev/null 2>&1 || ! command -v ld >/dev/null 2>&1; then
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends binutils >/dev/null
+fi
+updated=""
+if bash "$here/i386-check.sh"; then
+  echo "setup: this machine runs 32-bit x86 programs: the i686 build runs under wine32"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+    updated=no  # the new architecture's package lists are not there yet
+  fi
+  # gcc-multilib: the tests' clock for the i386 loader (tests/win32/clock_i386).
+  need+=(wine32:i386 gcc-multilib)
+else
+  echo "setup: this machine does not run 32-bit x86 programs: the x86_64 build runs under wine64"
+fi
+
 missing=()
 for p in "${need[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -21,7 +40,7 @@ for p in "${need[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -gt 0 ]; then
+if [ ${#missing[@]} -gt 0 ] || [ "$updated" = no ]; then
   echo "setup: installing ${missing[*]}"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

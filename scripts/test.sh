@@ -1,81 +1,207 @@
 #!/usr/bin/env bash
 # Sets everything up, builds every configuration and runs every test:
-# the native unit tests (with AddressSanitizer and UBSan), the fuzz targets
-# over their committed corpus, then the Win32 tests of the x86_64 build under
-# Wine and Xvfb (among them the packed zip run from a folder with spaces and
-# Japanese in its path, and a 200 000-line stress run). The i686 release is
-# built and its import table checked.
-set -euo pipefail
+#
+#   native   the core's unit tests, with AddressSanitizer and UBSan;
+#   fuzz     the fuzz targets over their committed corpus;
+#   win32    the Win32 tests under Wine and Xvfb against the stand-ins: the
+#            unit tests again, the text conversions, the test support library,
+#            the stand-ins' self-test, ホロネ itself (under a Japanese locale,
+#            again under C.UTF-8 and at 144 DPI, each in a prefix of its own),
+#            and the release zip run from a folder whose path has spaces and
+#            Japanese characters.
+#
+# The Win32 tests run on the i686 release where this machine runs 32-bit x86
+# programs (scripts/i386-check.sh), else on the x86_64 build; the other
+# architecture is built as a release only (horone.exe, HOROHK.DLL, the
+# stand-ins). The i686 horone.exe's import table is checked either way.
+#
+# A failing stage does not stop the run: every stage that can run runs, then
+# the summary counts each test case once (a case run in several builds or
+# configurations fails if any of its runs failed), counts a test program
+# that wrote no report as failed, and ends with "N passed, N failed". The
+# exit code is non-zero if anything failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 start=$(date +%s)
+mkdir -p build
 
-bash scripts/setup.sh
+failed_stages=()
+# stage NAME COMMAND...: runs one stage; a failure is noted and the run goes on.
+stage() {
+  local name=$1
+  shift
+  echo "== $name"
+  if "$@"; then
+    return 0
+  fi
+  echo "== $name: FAILED"
+  failed_stages+=("$name")
+  return 1
+}
 
-# Every GoogleTest program writes its results here, natively and under Wine
-# (Wine sees the same path through its Z: drive; a path without a drive
-# letter would be relative to the test's folder there).
-results=$repo/build/test-results
-rm -rf "$results"
-mkdir -p "$results/native" "$results/win32"
+stage setup bash scripts/setup.sh
 
-summary=()
+# --- native ------------------------------------------------------------------
+configure_and_build() {  # preset, cmake options...
+  local preset=$1
+  shift
+  cmake --preset "$preset" "$@" >/dev/null && cmake --build --preset "$preset"
+}
+
+test_runs=()  # "name|preset|build folder" of every ctest run
+# ctest over one preset, with the reports of an earlier run cleared first.
 run_ctest() {  # name, preset, [wrapper...]
   local name=$1 preset=$2
   shift 2
-  local log=build/ctest-$name.log
-  set +e
-  "$@" ctest --preset "$preset" 2>&1 | tee "$log"
-  local rc=${PIPESTATUS[0]}
-  set -e
-  local line
-  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1 || true)
-  summary+=("$name: ${line:-no result}")
-  return "$rc"
+  rm -rf "build/$preset/test-results" "build/$preset/Testing/Temporary/LastTestsFailed.log"
+  mkdir -p "build/$preset/test-results"
+  test_runs+=("$name|$preset|build/$preset")
+  "$@" ctest --preset "$preset" 2>&1 | tee "build/ctest-$name.log"
+  return "${PIPESTATUS[0]}"
 }
 
-echo "== native build and unit tests"
-cmake --preset native >/dev/null
-cmake --build --preset native
-GTEST_OUTPUT=xml:$results/native/ run_ctest native native
+stage "native build" configure_and_build native &&
+  stage "native tests" run_ctest native native
 
-echo "== fuzz targets over their committed corpus"
-bash scripts/fuzz.sh check 2>&1 | tee build/fuzz-check.log
-summary+=("fuzz: $(sed -n 's/^fuzz check: //p' build/fuzz-check.log | tail -1)")
+stage "fuzz check" bash -c 'bash scripts/fuzz.sh check 2>&1 | tee build/fuzz-check.log; exit "${PIPESTATUS[0]}"'
 
-echo "== i686 release build"
-cmake --preset mingw32 >/dev/null
-cmake --build --preset mingw32
-imports=$(i686-w64-mingw32-objdump -p build/mingw32/src/win32/horone.exe)
-for f in InstallHook_CallWndProc UnInstallHook_CallWndProc; do
-  grep -q "$f" <<<"$(sed -n '/DLL Name: HOROHK.DLL/,/DLL Name:/p' <<<"$imports")" \
-    || { echo "horone.exe does not import $f from HOROHK.DLL"; exit 1; }
-done
-echo "horone.exe (i686) imports InstallHook_CallWndProc and UnInstallHook_CallWndProc from HOROHK.DLL"
+# --- Windows builds ------------------------------------------------------------
+if bash scripts/i386-check.sh; then
+  tested=mingw32 arch=x86 released=mingw64 prefix=$repo/build/wineprefix32
+  win32_on="the i686 release (this machine runs 32-bit x86 programs)"
+else
+  tested=mingw64 arch=x64 released=mingw32 prefix=$repo/build/wineprefix64
+  win32_on="the x86_64 build (this machine does not run 32-bit x86 programs)"
+fi
+echo "== Win32 tests run on $win32_on"
 
-echo "== x86_64 build and Win32 tests under Wine"
-cmake --preset mingw64 >/dev/null
-cmake --build --preset mingw64
-# The zip the Win32 tests unpack and run (the x86_64 twin of the release's).
-bash scripts/package.sh x64 >/dev/null
-export HORONE_WINEPREFIX=${HORONE_WINEPREFIX:-$repo/build/wineprefix64}
-bash scripts/wine-prefix.sh prepare
-GTEST_OUTPUT=xml:Z:$results/win32/ run_ctest win32 mingw64 xvfb-run -a -s "-screen 0 1600x1200x24"
+stage "$released release build" configure_and_build "$released" -DHORONE_BUILD_TESTS=OFF
 
+check_imports() {
+  local imports
+  imports=$(i686-w64-mingw32-objdump -p build/mingw32/src/win32/horone.exe) || return 1
+  local f
+  for f in InstallHook_CallWndProc UnInstallHook_CallWndProc; do
+    if ! grep -q "$f" <<<"$(sed -n '/DLL Name: HOROHK.DLL/,/DLL Name:/p' <<<"$imports")"; then
+      echo "horone.exe does not import $f from HOROHK.DLL"
+      return 1
+    fi
+  done
+  echo "horone.exe (i686) imports InstallHook_CallWndProc and UnInstallHook_CallWndProc from HOROHK.DLL"
+}
+
+win32_tests() {
+  export HORONE_WINEPREFIX=$prefix
+  bash scripts/wine-prefix.sh prepare &&
+    run_ctest win32 "$tested" xvfb-run -a -s "-screen 0 1600x1200x24"
+}
+
+if stage "$tested build" configure_and_build "$tested" -DHORONE_BUILD_TESTS=ON; then
+  stage "i686 import table" check_imports
+  # The zip the package test unpacks and runs.
+  stage "package $arch" bash -c "bash scripts/package.sh $arch >/dev/null"
+  stage "win32 tests" win32_tests
+elif [ "$tested" = mingw64 ]; then
+  stage "i686 import table" check_imports
+fi
+
+# --- summary -------------------------------------------------------------------
 echo "== summary"
-printf '%s\n' "${summary[@]}"
-# Test cases of every GoogleTest program, from their XML reports.
-passed=0 failed=0
-for xml in "$results"/*/*.xml; do
-  [ -f "$xml" ] || continue
-  line=$(grep -m1 '<testsuites ' "$xml")
-  tests=$(sed -E 's/.* tests="([0-9]+)".*/\1/' <<<"$line")
-  fails=$(sed -E 's/.* failures="([0-9]+)".*/\1/' <<<"$line")
-  errors=$(sed -E 's/.* errors="([0-9]+)".*/\1/' <<<"$line")
-  echo "$(basename "$(dirname "$xml")")/$(basename "$xml" .xml): $tests test cases, $((fails + errors)) failed"
-  passed=$((passed + tests - fails - errors))
-  failed=$((failed + fails + errors))
+echo "Win32 tests ran on $win32_on"
+
+# One "key<TAB>pass|fail|skip" line for each test case of a GoogleTest XML
+# report (the key is suite.case).
+cases_of() {
+  awk '
+    function attr(line, a,   i, rest) {
+      i = index(line, " " a "=\"")
+      if (!i) return ""
+      rest = substr(line, i + length(a) + 3)
+      return substr(rest, 1, index(rest, "\"") - 1)
+    }
+    function done() { if (cur != "") print cur "\t" st; cur = "" }
+    /<testcase / {
+      done()
+      cur = attr($0, "classname") "." attr($0, "name")
+      st = (attr($0, "result") == "skipped" || attr($0, "status") == "notrun") ? "skip" : "pass"
+      if ($0 ~ /\/>[ \t\r]*$/) done()
+      next
+    }
+    /<failure/ { if (cur != "") st = "fail" }
+    /<skipped/ { if (cur != "" && st != "fail") st = "skip" }
+    /<\/testcase>/ { done() }
+  ' "$1"
+}
+
+declare -A result=()
+record() {  # key, pass|fail|skip
+  case "$2" in
+    fail) result[$1]=fail ;;
+    pass) [ "${result[$1]:-}" = fail ] || result[$1]=pass ;;
+    skip) [ -n "${result[$1]:-}" ] || result[$1]=skip ;;
+  esac
+}
+
+for run in "${test_runs[@]}"; do
+  IFS='|' read -r name preset dir <<<"$run"
+  failed_log="$dir/Testing/Temporary/LastTestsFailed.log"
+  while read -r test; do
+    [ -n "$test" ] || continue
+    xml="$dir/test-results/$test.xml"
+    if [ ! -s "$xml" ]; then
+      echo "$name/$test: FAILED, wrote no report"
+      record "$name/$test.report" fail
+      continue
+    fi
+    n=0 f=0
+    while IFS=$'\t' read -r key st; do
+      record "$key" "$st"
+      n=$((n + 1))
+      [ "$st" = fail ] && f=$((f + 1))
+    done < <(cases_of "$xml")
+    # A program that failed after all its cases passed (a crash at exit, a
+    # leak report) fails on its own.
+    if [ "$f" -eq 0 ] && [ -f "$failed_log" ] && grep -qE "^[0-9]+:$test\$" "$failed_log"; then
+      echo "$name/$test: FAILED after its cases passed (see build/ctest-$name.log)"
+      record "$name/$test.exit" fail
+    fi
+    echo "$name/$test: $n cases, $f failed"
+  done < <(ctest --test-dir "$dir" -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: *//p')
 done
-echo "time: $(( $(date +%s) - start )) s"
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+
+if [ -f build/fuzz-check.log ]; then
+  while read -r target verdict; do
+    record "fuzz.$target" "$verdict"
+  done < <(sed -n -E 's/^([a-z_]+): [0-9]+ corpus inputs, ok$/\1 pass/p; s/^([a-z_]+): FAILED.*/\1 fail/p' build/fuzz-check.log)
+  sed -n 's/^fuzz check: /fuzz: /p' build/fuzz-check.log
+fi
+
+# A stage that failed outside the test runs (a build, the package) is a
+# failure of its own; a failed test run is counted through its cases.
+for s in "${failed_stages[@]}"; do
+  case "$s" in
+    "native tests" | "win32 tests" | "fuzz check") ;;
+    *) record "stage.$s" fail ;;
+  esac
+done
+[ ${#failed_stages[@]} -eq 0 ] || echo "failed stages: ${failed_stages[*]}"
+
+passed=0 failed=0 skipped=0
+for key in "${!result[@]}"; do
+  case "${result[$key]}" in
+    pass) passed=$((passed + 1)) ;;
+    fail) failed=$((failed + 1)) ;;
+    skip) skipped=$((skipped + 1)) ;;
+  esac
+done
+[ "$failed" -eq 0 ] || printf '%s\n' "${!result[@]}" | while read -r key; do
+  [ "${result[$key]}" = fail ] && echo "failed: $key"
+done | sort
+echo "time: $(($(date +%s) - start)) s"
+if [ "$skipped" -gt 0 ]; then
+  echo "$passed passed, $failed failed, $skipped skipped"
+else
+  echo "$passed passed, $failed failed"
+fi
+[ "$failed" -eq 0 ] && [ ${#failed_stages[@]} -eq 0 ]

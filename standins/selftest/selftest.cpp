@@ -27,8 +27,13 @@ constexpr wchar_t kFailTitle[] = L"観戦失敗";
 constexpr wchar_t kSpectateText[] = L"観戦(&F)";
 constexpr wchar_t kUser[] = L"tester";
 
+// How long a check waits for what it expects before it fails: a guard
+// against a hang only, never a measure of speed.
+constexpr DWORD kWait = 120000;
+
 int g_checks = 0;
 int g_failures = 0;
+std::vector<std::pair<std::wstring, bool>> g_results;  // every check, in order
 WNDPROC g_edit_proc = nullptr;
 std::vector<std::wstring> g_received;  // every WM_SETTEXT our TEdit got
 
@@ -64,6 +69,7 @@ void Print(std::wstring_view text) {
 bool Check(bool ok, std::wstring_view what, std::wstring_view detail = {}) {
   ++g_checks;
   if (!ok) ++g_failures;
+  g_results.emplace_back(std::wstring(what) + (ok || detail.empty() ? L"" : L"  -- " + std::wstring(detail)), ok);
   std::wstring line = ok ? L"ok   " : L"FAIL ";
   line += what;
   if (!ok && !detail.empty()) {
@@ -127,7 +133,7 @@ std::wstring WindowText(HWND hwnd) {
   wchar_t buf[512] = {};
   DWORD_PTR got = 0;
   SendMessageTimeoutW(hwnd, WM_GETTEXT, std::size(buf), reinterpret_cast<LPARAM>(buf),
-                      SMTO_NORMAL, 5000, &got);
+                      SMTO_NORMAL, kWait, &got);
   return std::wstring(buf, std::min<size_t>(got, std::size(buf) - 1));
 }
 
@@ -173,7 +179,7 @@ size_t CountLine(const std::vector<std::wstring>& lines, std::wstring_view line)
   return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
-bool WaitJournal(std::wstring_view line, size_t times = 1, DWORD timeout_ms = 5000) {
+bool WaitJournal(std::wstring_view line, size_t times = 1, DWORD timeout_ms = kWait) {
   return WaitFor([&] { return CountLine(ReadJournal(), line) >= times; }, timeout_ms);
 }
 
@@ -196,7 +202,7 @@ HWND g_control = nullptr;
 HWND g_self = nullptr;
 
 // 1 or 0 as the game answered, -1 when it did not answer in time.
-LRESULT SendRaw(ULONG_PTR kind, const std::string& bytes, UINT timeout_ms = 10000) {
+LRESULT SendRaw(ULONG_PTR kind, const std::string& bytes, UINT timeout_ms = kWait) {
   COPYDATASTRUCT cds{};
   cds.dwData = kind;
   cds.cbData = static_cast<DWORD>(bytes.size());
@@ -216,7 +222,7 @@ bool CommandOk(std::wstring_view command) {
 }
 
 // -1 on timeout.
-LRESULT Send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT timeout_ms = 10000) {
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT timeout_ms = kWait) {
   DWORD_PTR result = 0;
   if (!SendMessageTimeoutW(hwnd, msg, wparam, lparam, SMTO_NORMAL, timeout_ms, &result)) return -1;
   return static_cast<LRESULT>(result);
@@ -350,20 +356,20 @@ HWND CheckSpectate(HWND lobby, HWND spectate) {
 
   Click(spectate);
   HWND fail = nullptr;
-  Check(WaitFor([&] { return (fail = FindShown(L"#32770", kFailTitle)) != nullptr; }, 5000),
+  Check(WaitFor([&] { return (fail = FindShown(L"#32770", kFailTitle)) != nullptr; }, kWait),
         L"first click: failure dialog appears");
   if (!fail) return nullptr;
   Check(FindWindowW(L"KatuGameMjMain", nullptr) == nullptr, L"first click opened no table");
   HWND ok = FindWindowExW(fail, nullptr, L"Button", L"OK");
   if (!Check(ok != nullptr, L"failure dialog has a Button 'OK'")) return nullptr;
   Click(ok);
-  Check(WaitFor([&] { return !IsWindow(fail) && !FindWindowW(L"#32770", kFailTitle); }, 5000),
+  Check(WaitFor([&] { return !IsWindow(fail) && !FindWindowW(L"#32770", kFailTitle); }, kWait),
         L"raw WM_LBUTTONDOWN/UP on OK closes the failure dialog");
   Check(IsWindow(lobby) != FALSE, L"lobby survives the failure dialog");
 
   Click(spectate);
   HWND table = nullptr;
-  Check(WaitFor([&] { return (table = FindShown(L"KatuGameMjMain", nullptr)) != nullptr; }, 5000),
+  Check(WaitFor([&] { return (table = FindShown(L"KatuGameMjMain", nullptr)) != nullptr; }, kWait),
         L"second click: table window opens");
   if (!table) return nullptr;
   Check(WindowText(table) == kTableTitle, L"table title", WindowText(table));
@@ -391,7 +397,7 @@ void CheckChatInput(HWND input, std::wstring_view where, std::wstring_view text)
   PostMessageW(input, WM_KEYDOWN, VK_RETURN, 0);
   PostMessageW(input, WM_KEYUP, VK_RETURN, 0);
   const std::wstring want = Delivered(kUser, t);
-  const bool arrived = WaitFor([&] { return !g_received.empty(); }, 5000);
+  const bool arrived = WaitFor([&] { return !g_received.empty(); }, kWait);
   Check(arrived && g_received.size() == 1 && g_received[0] == want,
         L"Enter in the " + w + L" input: own line reaches TEdit through the hook",
         g_received.empty() ? L"nothing" : g_received[0]);
@@ -406,7 +412,7 @@ void CheckBursts() {
   g_received.clear();
   const wchar_t* users[] = {L"u1", L"u2", L"u3"};
   CommandOk(L"burst table 40 0 u1,u2,u3");
-  WaitFor([] { return g_received.size() >= 40; }, 20000);
+  WaitFor([] { return g_received.size() >= 40; }, kWait);
   bool all = g_received.size() == 40;
   std::wstring detail = L"got " + std::to_wstring(g_received.size());
   for (size_t i = 0; all && i < 40; ++i) {
@@ -423,12 +429,12 @@ void CheckBursts() {
   // A long burst must leave the game answering commands while it runs.
   g_received.clear();
   CommandOk(L"burst lobby 3000 0 a,b");
-  WaitFor([] { return g_received.size() >= 100; }, 20000);
+  WaitFor([] { return g_received.size() >= 100; }, kWait);
   CommandOk(L"mark during burst");
-  WaitFor([] { return g_received.size() >= 3000; }, 60000);
+  WaitFor([] { return g_received.size() >= 3000; }, kWait);
   Check(g_received.size() == 3000 && g_received.back() == Delivered(L"b", L"line 3000 from b"),
         L"3000-line burst delivered", L"got " + std::to_wstring(g_received.size()));
-  Check(WaitJournal(L"burst done lobby 3000", 1, 10000), L"burst done lobby 3000 journaled");
+  Check(WaitJournal(L"burst done lobby 3000"), L"burst done lobby 3000 journaled");
   {
     const auto lines = ReadJournal();
     const auto mark = std::find(lines.begin(), lines.end(), L"mark during burst");
@@ -437,30 +443,33 @@ void CheckBursts() {
           L"a command sent mid-burst ran before the burst ended");
   }
 
+  // A paced burst waits between its lines with the message loop running, so
+  // a command sent right after it runs before its last line.
   g_received.clear();
-  const ULONGLONG start = GetTickCount64();
   CommandOk(L"burst lobby 5 40 solo");
-  WaitFor([] { return g_received.size() >= 5; }, 10000);
-  const ULONGLONG elapsed = GetTickCount64() - start;
+  CommandOk(L"mark paced burst");
+  WaitFor([] { return g_received.size() >= 5; }, kWait);
   Check(g_received.size() == 5 && g_received[4] == Delivered(L"solo", L"line 5 from solo"),
         L"40 ms interval burst delivered 5 lines");
-  Check(elapsed >= 150, L"interval burst is paced (>= 4 intervals)",
-        std::to_wstring(elapsed) + L" ms");
+  Check(WaitJournal(L"burst done lobby 5"), L"burst done lobby 5 journaled");
+  {
+    const auto lines = ReadJournal();
+    const auto mark = std::find(lines.begin(), lines.end(), L"mark paced burst");
+    const auto last = std::find(lines.begin(), lines.end(), L"chatlog lobby solo\tline 5 from solo");
+    Check(mark != lines.end() && last != lines.end() && mark < last,
+          L"interval burst is paced: a command sent after it ran before its last line");
+  }
 }
 
 void CheckHang(HWND lobby) {
-  const ULONGLONG start = GetTickCount64();
-  CommandOk(L"hang 1500");
-  Check(GetTickCount64() - start < 1000, L"'hang' answers before the game stops");
-  Sleep(200);
+  // 'hang' is answered first; then the game's thread stops for a while and
+  // comes back.
+  CommandOk(L"hang 5000");
   DWORD_PTR result = 0;
-  const LRESULT answered =
-      SendMessageTimeoutW(lobby, WM_NULL, 0, 0, SMTO_NORMAL, 300, &result);
-  Check(answered == 0, L"the game does not answer while hung");
-  const LRESULT later = SendMessageTimeoutW(lobby, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-  const ULONGLONG elapsed = GetTickCount64() - start;
-  Check(later != 0 && elapsed >= 1400, L"the game answers again after the hang",
-        std::to_wstring(elapsed) + L" ms");
+  Check(WaitFor([&] { return SendMessageTimeoutW(lobby, WM_NULL, 0, 0, SMTO_NORMAL, 300, &result) == 0; }, kWait),
+        L"the game stops answering after 'hang'");
+  Check(SendMessageTimeoutW(lobby, WM_NULL, 0, 0, SMTO_NORMAL, kWait, &result) != 0,
+        L"the game answers again after the hang");
 }
 
 // The journal lines from the last "mark NAME" on.
@@ -497,7 +506,7 @@ void CheckClickCommands(std::wstring_view lobby_title) {
   CommandOk(L"mark flash");
   CommandOk(L"outcomes flash");
   Click(spectate);
-  Check(WaitFor([] { return CountLine(JournalAfter(L"flash"), L"table closed") == 1; }, 5000),
+  Check(WaitFor([] { return CountLine(JournalAfter(L"flash"), L"table closed") == 1; }, kWait),
         L"flash: the table window closes again");
   Check(JournalAfter(L"flash") == std::vector<std::wstring>{L"click spectate down",
                                                           L"click spectate up", L"table opened",
@@ -519,7 +528,7 @@ void CheckClickCommands(std::wstring_view lobby_title) {
   // The failure dialog's OK: the lobby closes and takes the dialog with it.
   CommandOk(L"lobby open");
   lobby = nullptr;
-  WaitFor([&] { return (lobby = FindShown(L"#32770", title.c_str())) != nullptr; }, 5000);
+  WaitFor([&] { return (lobby = FindShown(L"#32770", title.c_str())) != nullptr; }, kWait);
   spectate = lobby ? FindWindowExW(lobby, nullptr, L"Button", kSpectateText) : nullptr;
   if (!Check(spectate != nullptr, L"lobby open again")) return;
   CommandOk(L"mark close at failok");
@@ -527,7 +536,7 @@ void CheckClickCommands(std::wstring_view lobby_title) {
   CommandOk(L"onclick failok lobby close");
   Click(spectate);
   HWND fail = nullptr;
-  WaitFor([&] { return (fail = FindShown(L"#32770", kFailTitle)) != nullptr; }, 5000);
+  WaitFor([&] { return (fail = FindShown(L"#32770", kFailTitle)) != nullptr; }, kWait);
   HWND ok = fail ? FindWindowExW(fail, nullptr, L"Button", L"OK") : nullptr;
   if (!Check(ok != nullptr, L"failure dialog shown for onclick failok")) return;
   Click(ok);
@@ -540,7 +549,7 @@ void CheckClickCommands(std::wstring_view lobby_title) {
                                       L"lobby closed"},
         L"journal of the lobby closing at the failure dialog's OK");
   CommandOk(L"lobby open");
-  Check(WaitFor([&] { return FindShown(L"#32770", title.c_str()) != nullptr; }, 5000),
+  Check(WaitFor([&] { return FindShown(L"#32770", title.c_str()) != nullptr; }, kWait),
         L"lobby open after the click commands");
 }
 
@@ -586,7 +595,7 @@ int Run(bool keep_journal) {
           g_control = FindWindowW(kControlClass, nullptr);
           lobby = FindShown(L"#32770", kLobbyTitle);
           return g_control && lobby;
-        }, 60000),
+        }, kWait),
         L"control window and lobby appear");
   if (!g_control || !lobby) {
     TerminateProcess(pi.hProcess, 1);
@@ -606,7 +615,7 @@ int Run(bool keep_journal) {
   // The script's sleep must not block the control channel.
   Check(WaitJournal(L"mark script started"), L"script started");
   CommandOk(L"mark remote during sleep");
-  Check(WaitJournal(L"script done", 1, 10000), L"script finished");
+  Check(WaitJournal(L"script done"), L"script finished");
   JournalInOrder(L"script ran around a remote command during its sleep",
                  {L"lobby opened", L"mark script started", L"mark remote during sleep",
                   L"mark script resumed", L"script error 5 bogus command", L"script done"});
@@ -660,11 +669,11 @@ int Run(bool keep_journal) {
   CheckHang(lobby);
 
   CommandOk(L"table close");
-  Check(WaitFor([&] { return !IsWindow(table); }, 5000) && WaitJournal(L"table closed"),
+  Check(WaitFor([&] { return !IsWindow(table); }, kWait) && WaitJournal(L"table closed"),
         L"'table close' closes the table window");
   CommandOk(L"table open 第3卓 東風戦");
   HWND table2 = nullptr;
-  Check(WaitFor([&] { return (table2 = FindShown(L"KatuGameMjMain", nullptr)) != nullptr; }, 5000) &&
+  Check(WaitFor([&] { return (table2 = FindShown(L"KatuGameMjMain", nullptr)) != nullptr; }, kWait) &&
             WindowText(table2) == L"第3卓 東風戦",
         L"'table open TITLE' opens a table with that title");
 
@@ -684,9 +693,9 @@ int Run(bool keep_journal) {
   {
     const ULONGLONG start = GetTickCount64();
     CommandOk(L"burst lobby 50000 0 chunky");
-    Sleep(150);
+    WaitJournal(L"chatlog lobby chunky\tline 1 from chunky");
     CommandOk(L"mark between chunks");
-    Check(WaitJournal(L"burst done lobby 50000", 1, 120000), L"50000-line burst finished",
+    Check(WaitJournal(L"burst done lobby 50000", 1, 5 * kWait), L"50000-line burst finished",
           std::to_wstring(GetTickCount64() - start) + L" ms");
     Print(L"     (50000-line burst took about " + std::to_wstring(GetTickCount64() - start) +
           L" ms)");
@@ -701,16 +710,16 @@ int Run(bool keep_journal) {
   }
 
   CommandOk(L"lobby close");
-  Check(WaitFor([&] { return !IsWindow(lobby); }, 5000), L"'lobby close' closes the lobby");
+  Check(WaitFor([&] { return !IsWindow(lobby); }, kWait), L"'lobby close' closes the lobby");
   CommandOk(L"lobby open");
-  Check(WaitFor([] { return FindShown(L"#32770", L"テスト ロビー") != nullptr; }, 5000),
+  Check(WaitFor([] { return FindShown(L"#32770", L"テスト ロビー") != nullptr; }, kWait),
         L"'lobby open' reopens it with the current title");
 
   CommandOk(L"table close");
   CheckClickCommands(L"テスト ロビー");
 
   CommandOk(L"quit");
-  const DWORD waited = WaitForSingleObject(pi.hProcess, 10000);
+  const DWORD waited = WaitForSingleObject(pi.hProcess, kWait);
   DWORD exit_code = 1;
   GetExitCodeProcess(pi.hProcess, &exit_code);
   Check(waited == WAIT_OBJECT_0 && exit_code == 0, L"'quit' ends the game with exit code 0");
@@ -734,6 +743,43 @@ int Run(bool keep_journal) {
   return g_failures == 0 ? 0 : 1;
 }
 
+// With GTEST_OUTPUT=xml:PATH in the environment, as the test run gives every
+// test program, writes the checks as a GoogleTest XML report (one case a
+// check), so that the run counts them with everything else.
+void WriteReport() {
+  const wchar_t* spec = _wgetenv(L"GTEST_OUTPUT");
+  if (!spec || std::wstring_view(spec).substr(0, 4) != L"xml:") return;
+  std::wstring path = spec + 4;
+  if (!path.empty() && (path.back() == L'/' || path.back() == L'\\')) path += L"standin_selftest.xml";
+  auto escape = [](std::wstring_view text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+      switch (c) {
+        case L'&': out += L"&amp;"; break;
+        case L'<': out += L"&lt;"; break;
+        case L'>': out += L"&gt;"; break;
+        case L'"': out += L"&quot;"; break;
+        case L'\t': out += L"&#9;"; break;
+        default: out += c;
+      }
+    }
+    return out;
+  };
+  const std::wstring n = std::to_wstring(g_results.size()), f = std::to_wstring(g_failures);
+  std::wstring xml = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites tests=\"" + n + L"\" failures=\"" + f +
+                     L"\" errors=\"0\" name=\"AllTests\">\n  <testsuite name=\"StandinSelftest\" tests=\"" + n +
+                     L"\" failures=\"" + f + L"\" errors=\"0\">\n";
+  for (size_t i = 0; i < g_results.size(); ++i) {
+    wchar_t number[8];
+    std::swprintf(number, std::size(number), L"%03zu ", i + 1);
+    const auto& [what, ok] = g_results[i];
+    xml += L"    <testcase name=\"" + escape(number + what) + L"\" status=\"run\" result=\"completed\" classname=\"StandinSelftest\"";
+    xml += ok ? L" />\n" : L">\n      <failure message=\"" + escape(what) + L"\" />\n    </testcase>\n";
+  }
+  xml += L"  </testsuite>\n</testsuites>\n";
+  WriteUtf8File(path, xml);
+}
+
 }  // namespace
 
 // --keep-journal: leave the game's journal in %TEMP% even when all passed.
@@ -743,5 +789,6 @@ int wmain(int argc, wchar_t** argv) {
   UnInstallHook_CallWndProc();
   Print(std::wstring(rc == 0 ? L"PASS" : L"FAIL") + L": " + std::to_wstring(g_checks) +
         L" checks, " + std::to_wstring(g_failures) + L" failed");
+  WriteReport();
   return rc;
 }

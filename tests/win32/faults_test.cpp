@@ -21,7 +21,6 @@ namespace {
 
 using namespace wintest;
 
-constexpr wchar_t kCountdownRestarted[] = L"自動観戦まで　9分59秒";
 
 // The files of the program's folder with their bytes, but for the programs
 // and the stand-in game's own files: what ホロネ stores.
@@ -96,15 +95,6 @@ void PressOk(const HoroneApp& app, const OpenBox& b) {
   EXPECT_TRUE(waitUntil([&] { return isWindowEnabled(app.Main()); }, kWait));
 }
 
-// Seconds left of the countdown in the status bar ("自動観戦まで　M分S秒").
-int CountdownLeft(const HoroneApp& app) {
-  const std::wstring t = app.Panel(4);
-  const size_t m = t.find(L'分');
-  const size_t start = t.find_first_of(L"0123456789");
-  if (m == std::wstring::npos || start == std::wstring::npos || start > m) return -1;
-  return std::stoi(t.substr(start, m - start)) * 60 + std::stoi(t.substr(m + 1));
-}
-
 // Writes "mark MARK" (ASCII) to the journal, gives the game the commands,
 // then chooses 自動観戦 until a run begins: while a run goes on the item is
 // disabled and the command does nothing.
@@ -118,7 +108,7 @@ bool StartRun(HoroneApp& app, const std::string& mark, const std::vector<std::st
         app.Command(kN3);
         return waitUntil([&] { return Has(JournalAfter(app, mark), "lb count"); }, 3000);
       },
-      30000, 0);
+      kWait, 0);
 }
 
 // Reads one column of the grid for many rows through one block of memory
@@ -316,10 +306,11 @@ TEST(Faults, GameWindowsClosingInTheMiddleOfAnAutoSpectateRunEndTheRun) {
     ASSERT_TRUE(app.GameCommand(c.onClick));
     // Some seconds since the last restart of the countdown, so that a
     // restart shows.
-    ASSERT_TRUE(waitUntil([&] { return CountdownLeft(app) >= 0 && CountdownLeft(app) <= 596; }, 10000));
-    const int left = CountdownLeft(app);
+    const int left = WaitCountdownAtMost(app, 594);
+    ASSERT_GE(left, 0) << "the countdown did not run down to 9分54秒: " << toUtf8(app.Panel(4));
     ASSERT_TRUE(StartRun(app, c.name));
-    ASSERT_TRUE(waitUntil([&] { return Has(JournalAfter(app, c.name), c.journal.back()); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return Has(JournalAfter(app, c.name), c.journal.back()); }, kWait))
+        << "the run's journal did not reach " << c.journal.back();
 
     // Meanwhile and afterwards the log goes on.
     const std::wstring content = L"line " + std::to_wstring(++line) + L" during the run";
@@ -329,17 +320,22 @@ TEST(Faults, GameWindowsClosingInTheMiddleOfAnAutoSpectateRunEndTheRun) {
     EXPECT_TRUE(isResponsive(app.Main()));
 
     // The run ends; a new one spectates through the lobby opened again.
+    int beforeAgain = CountdownLeft(app);
     if (c.countdownRestarts) {
-      EXPECT_TRUE(waitUntil([&] { return app.Panel(4) == kCountdownRestarted; }, 20000)) << toUtf8(app.Panel(4));
+      EXPECT_TRUE(WaitCountdownRestarted(app, left)) << "the countdown did not start again: " << toUtf8(app.Panel(4));
+      beforeAgain = WaitCountdownAtMost(app, 594);
+      ASSERT_GE(beforeAgain, 0) << "the countdown did not run down to 9分54秒: " << toUtf8(app.Panel(4));
     }
     const std::string again = std::string(c.name) + ", again";
     ASSERT_TRUE(StartRun(app, again, {"lobby open", "outcomes open"}));
     if (!c.countdownRestarts) {
-      EXPECT_LT(CountdownLeft(app), left) << "the failed run counted as spectating";
+      // The first run has ended (the second has begun) without a restart.
+      EXPECT_LE(CountdownLeft(app), left) << "the failed run counted as spectating";
     }
     EXPECT_EQ(JournalBetween(app, c.name, again), c.journal);
-    ASSERT_TRUE(waitUntil([&] { return Has(JournalAfter(app, again), "key tablewin up 115"); }, 20000));
-    EXPECT_TRUE(waitUntil([&] { return app.Panel(4) == kCountdownRestarted; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return Has(JournalAfter(app, again), "key tablewin up 115"); }, kWait))
+        << "the second run did not press F4 in the table window";
+    EXPECT_TRUE(WaitCountdownRestarted(app, beforeAgain)) << "the countdown did not start again: " << toUtf8(app.Panel(4));
     EXPECT_TRUE(isResponsive(app.Main()));
     ASSERT_TRUE(app.GameCommand("table close"));
   }
@@ -452,15 +448,17 @@ class ForeignDialog {
 // lobby (and its table), with the other program's dialog on the desktop;
 // that dialog gets nothing.
 void ExpectTheLobbyServesAndTheOtherDialogIsLeftAlone(HoroneApp& app, const ForeignDialog& other) {
+  const int left = WaitCountdownAtMost(app, 594);
+  ASSERT_GE(left, 0) << "the countdown did not run down to 9分54秒: " << toUtf8(app.Panel(4));
   const bool ran = StartRun(app, "run");
   EXPECT_TRUE(ran) << "auto-spectate did not go to the lobby";
   if (ran) {
-    ASSERT_TRUE(app.WaitJournal("key tablewin up 115", 20000));
+    ASSERT_TRUE(app.WaitJournal("key tablewin up 115")) << "the run did not press F4 in the table window";
     EXPECT_EQ(JournalAfter(app, "run"),
               (std::vector<std::string>{"lb count", "lb setcursel 0", "lb gettext 0", "click spectate down",
                                         "click spectate up", "table opened", "key tablewin down 115",
                                         "key tablewin up 115"}));
-    EXPECT_TRUE(waitUntil([&] { return app.Panel(4) == kCountdownRestarted; }, 5000));
+    EXPECT_TRUE(WaitCountdownRestarted(app, left)) << "the countdown did not start again: " << toUtf8(app.Panel(4));
     ASSERT_TRUE(app.GameCommand("table close"));
     ASSERT_TRUE(app.WaitJournal("table closed"));
   }
@@ -600,7 +598,7 @@ TEST(Faults, TenThousandLinesSentIntoTheChatEditAsFastAsItTakesThemAreAllLogged)
   for (int n = 1; n <= kLines; ++n) {
     const std::wstring text = L"\r\n" + users[n % 3] + L"\t>" + content(n);
     DWORD_PTR r = 0;
-    if (!SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, 30000, &r)) {
+    if (!SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, kWait, &r)) {
       ++refused;
     }
   }
@@ -620,6 +618,51 @@ TEST(Faults, TenThousandLinesSentIntoTheChatEditAsFastAsItTakesThemAreAllLogged)
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(grid.Text(kLines, 4), L"");
+  EXPECT_TRUE(isResponsive(app.Main()));
+  EXPECT_EQ(app.CloseAndWait(), 0u);
+}
+
+// A long chat through the real hook: the stand-in game's chat log gets
+// 10 000 lines of mixed users at full speed, each forwarded by the hook
+// library into ホロネ's chat edit, with every user logged. The hook's
+// SendMessage waits for each line, so none can arrive inside another's
+// handling and be dropped: every line is a row, in order.
+TEST(Faults, TenThousandLinesThroughTheHookAreAllLoggedInOrder) {
+  constexpr int kLines = 10000;
+  const std::wstring users[] = {L"alice", L"タロウ", L"bob_99", L"雀士A", L"Riichi_Bob", L"mjfan", L"はなこ"};
+  // The user and content of the line the burst numbers n (1 …).
+  auto user = [&](int n) { return users[(n - 1) % std::size(users)]; };
+  auto content = [&](int n) { return L"line " + std::to_wstring(n) + L" from " + user(n); };
+  HoroneApp app;
+  app.StartGame();
+  app.Start();
+  ASSERT_EQ(app.Rows(), 1);
+  std::wstring names;
+  for (const auto& u : users) names += (names.empty() ? L"" : L",") + u;
+  ASSERT_TRUE(app.GameCommand("burst lobby " + std::to_string(kLines) + " 0 " + toUtf8(names)));
+  // However slow the machine, the rows keep coming: give up only when none
+  // has come for a long while.
+  for (int rows = app.Rows(); rows < kLines + 1;) {
+    const int before = rows;
+    ASSERT_TRUE(waitUntil([&] { return (rows = app.Rows()) != before; }, kWait, 200))
+        << "no new row for a long while at " << rows << " rows";
+    ASSERT_TRUE(isResponsive(app.Main())) << "ホロネ stopped answering at " << rows << " rows";
+  }
+  ASSERT_TRUE(app.WaitJournal("burst done lobby " + std::to_string(kLines)));
+  ASSERT_EQ(app.Rows(), kLines + 1);  // and the trailing empty row
+  GridColumnReader grid(app.Grid());
+  int wrong = 0;
+  for (int n = 1; n <= kLines; ++n) {
+    const std::wstring gotUser = grid.Text(n - 1, 3), gotContent = grid.Text(n - 1, 4);
+    if (gotUser != user(n) || gotContent != content(n)) {
+      if (++wrong <= 5) ADD_FAILURE() << "row " << n - 1 << ": " << toUtf8(gotUser) << " / " << toUtf8(gotContent);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(grid.Text(kLines, 4), L"");
+  EXPECT_EQ(app.Panel(1), content(kLines));
+  EXPECT_TRUE(waitUntil([&] { return listViewFocusedItem(app.Grid()) == kLines; }, kWait))
+      << "auto-scroll did not reach the empty row below the last line";
   EXPECT_TRUE(isResponsive(app.Main()));
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }

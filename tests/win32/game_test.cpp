@@ -91,9 +91,11 @@ TEST(AutoSpectate, TheFirstTableInPlayFailsAndTheSecondOpens) {
     ASSERT_TRUE(app.GameCommand("lobby list " + toUtf8(L"第1卓 待機中|第2卓 プレイ中|第3卓 東南戦 プレイ中|第4卓 プレイ中")));
     ASSERT_TRUE(app.GameCommand("outcomes fail,open"));
     app.Start();
+    const int left = WaitCountdownAtMost(app, 594);
+    ASSERT_GE(left, 0) << "the countdown did not run down to 9分54秒: " << toUtf8(app.Panel(4));
     app.GameCommand("mark run");
     app.Command(kN3);
-    ASSERT_TRUE(app.WaitJournal("key tablewin up 115", 30000));
+    ASSERT_TRUE(app.WaitJournal("key tablewin up 115")) << "the run did not press F4 in the table window";
     auto run = Without(Without(After(app.Journal(), "run"), "lb gettextlen"), "chatlog");
     const std::vector<std::string> expected = {
         "lb count",          "lb setcursel 0",     "lb gettext 0",       "lb setcursel 1",
@@ -102,8 +104,8 @@ TEST(AutoSpectate, TheFirstTableInPlayFailsAndTheSecondOpens) {
         "lb gettext 2",      "click spectate down", "click spectate up",  "table opened",
         "key tablewin down 115", "key tablewin up 115"};
     EXPECT_EQ(run, expected);
-    // The countdown starts again: the next tick shows 9分59秒.
-    ASSERT_TRUE(waitUntil([&] { return app.Panel(4) == L"自動観戦まで　9分59秒"; }, 5000));
+    // The countdown starts again.
+    ASSERT_TRUE(WaitCountdownRestarted(app, left)) << "the countdown did not start again: " << toUtf8(app.Panel(4));
     // A run with the table window open does nothing.
     app.GameCommand("mark again");
     app.Command(kN3);
@@ -118,12 +120,15 @@ TEST(AutoSpectate, AHungGameDoesNotFreezeTheLog) {
   app.StartGame();
   ASSERT_TRUE(app.GameCommand("lobby list " + toUtf8(L"第1卓 プレイ中")));
   app.Start();
-  // The game stops answering; a send and a spectate run must give up on it.
-  ASSERT_TRUE(app.GameCommand("hang 30000"));
+  // The game stops answering for longer than any of ホロネ's waits on it; a
+  // send and a spectate run must give up on it, and the log goes on while
+  // the game is still hung.
+  HWND lobby = FindWindowW(L"#32770", L"一般ロビー 東南戦ロビー");
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_TRUE(app.GameCommand("hang 600000"));
   setText(app.ComboBox1(), L"hello");
   clickButton(app.ButtonNamed(L"送信"));
   app.Command(kN3);
-  const DWORD t0 = GetTickCount();
   app.Deliver(L"\r\nlocal\t>a line while the game hangs");
   // ホロネ answers all the while (checked at every look).
   int unanswered = 0;
@@ -132,10 +137,9 @@ TEST(AutoSpectate, AHungGameDoesNotFreezeTheLog) {
         unanswered += !isResponsive(app.Main());
         return app.Panel(1) == L"a line while the game hangs";
       },
-      25000);
-  const DWORD took = GetTickCount() - t0;
-  EXPECT_TRUE(logged);
-  EXPECT_LT(took, 10000u) << took;
+      kWait);
+  EXPECT_TRUE(logged) << "the line delivered while the game hangs was not logged";
+  EXPECT_FALSE(isResponsive(lobby, 200)) << "the game answered again before the line was logged";
   ASSERT_EQ(app.Rows(), 2);
   const auto row = app.Row(0);
   EXPECT_EQ(row[0], L"");  // the lobby's title could not be read
@@ -147,7 +151,8 @@ TEST(AutoSpectate, AHungGameDoesNotFreezeTheLog) {
         unanswered += !isResponsive(app.Main());
         return comboText(app.ComboBox1()) == L"" && comboCount(app.ComboBox1()) == 1;
       },
-      25000));
+      kWait))
+      << "the send did not give up on the hung game";
   EXPECT_EQ(comboItem(app.ComboBox1(), 0), L"hello");
   EXPECT_EQ(unanswered, 0);
   app.Game().terminate();
@@ -162,7 +167,8 @@ TEST(AutoSpectate, AHungGameDoesNotFreezeTheLog) {
         app.Command(kN3);
         return app.WaitJournal("key tablewin up 115", 5000);
       },
-      30000, 0));
+      kWait, 0))
+      << "no spectate run reached the table window after the game came back";
   EXPECT_TRUE(isResponsive(app.Main()));
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }

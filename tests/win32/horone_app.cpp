@@ -26,6 +26,29 @@ void CopyInto(const std::wstring& from, const std::wstring& folder) {
 
 void Settle(DWORD ms) { Sleep(ms); }
 
+int CountdownLeft(const HoroneApp& app) {
+  const std::wstring t = app.Panel(4);
+  const size_t m = t.find(L'分');
+  const size_t start = t.find_first_of(L"0123456789");
+  if (m == std::wstring::npos || start == std::wstring::npos || start > m) return -1;
+  return std::stoi(t.substr(start, m - start)) * 60 + std::stoi(t.substr(m + 1));
+}
+
+int WaitCountdownAtMost(const HoroneApp& app, int seconds) {
+  int left = -1;
+  waitUntil(
+      [&] {
+        left = CountdownLeft(app);
+        return left >= 0 && left <= seconds;
+      },
+      kWait, 100);
+  return left >= 0 && left <= seconds ? left : -1;
+}
+
+bool WaitCountdownRestarted(const HoroneApp& app, int before) {
+  return waitUntil([&] { return CountdownLeft(app) > before; }, kWait);
+}
+
 int ScreenDpi() {
   // Aware of the DPI like ホロネ, so that sizes read here are real pixels.
   static const int dpi = [] {
@@ -133,10 +156,15 @@ void HoroneApp::StartWithClock(const std::string& dateTime) {
   // Wine loader with the preload itself, and leaves it running. The clock
   // file is read at every reading of the realtime clock; the monotonic
   // clock (timers, timeouts) is left alone.
-  static constexpr char kScript[] = R"sh(lib=
-for f in /usr/lib/*/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1; do
-  if [ -f "$f" ]; then lib=$f; break; fi
-done
+  // The i686 build runs under the i386 loader, which reads the clock through
+  // entry points that the i386 libfaketime does not wrap: there our own
+  // clock_i386.so (tests/win32/clock_i386) does, from the same file.
+  static constexpr char kScript[] = R"sh(lib=$5
+if [ -z "$lib" ]; then
+  for f in /usr/lib/*/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1; do
+    if [ -f "$f" ]; then lib=$f; break; fi
+  done
+fi
 [ -n "$lib" ] || { echo "no libfaketime (Debian package faketime)"; exit 3; }
 cd "$4" || exit 4
 LD_PRELOAD=$lib FAKETIME_TIMESTAMP_FILE=$2 FAKETIME_NO_CACHE=1 DONT_FAKE_MONOTONIC=1 \
@@ -147,7 +175,12 @@ LD_PRELOAD=$lib FAKETIME_TIMESTAMP_FILE=$2 FAKETIME_NO_CACHE=1 DONT_FAKE_MONOTON
   if (auto own = getEnv(wide ? L"HORONE_WINE64" : L"HORONE_WINE32"); own && !own->empty()) loader = toUtf8(*own);
   auto cwd = unixPath(elsewhere_.path());
   ASSERT_TRUE(cwd.has_value()) << "not under Wine";
-  ASSERT_EQ(Shell(kScript, {UnixFile(L"horone.exe"), UnixFile(L"clock.txt"), loader, *cwd}), 0)
+#ifdef CLOCK_I386_SO
+  const std::string preload = CLOCK_I386_SO;
+#else
+  const std::string preload;
+#endif
+  ASSERT_EQ(Shell(kScript, {UnixFile(L"horone.exe"), UnixFile(L"clock.txt"), loader, *cwd, preload}), 0)
       << "could not start ホロネ under libfaketime";
   main_ = waitForTopLevelWindow({L"TForm2", L"ホロネ v1.01", 0, true}, kWait);
   ASSERT_NE(main_, nullptr) << "ホロネ's main window did not appear";

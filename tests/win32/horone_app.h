@@ -18,7 +18,10 @@ enum : WORD {
   kFind1 = 204, kSaveCsv1 = 205, kDailyLog1 = 206,
 };
 
-inline constexpr DWORD kWait = 15000;
+// How long a test waits for something it expects before it gives up: only a
+// guard against a hang, never a measure of speed (Wine runs twice as slowly
+// on some machines as on others).
+inline constexpr DWORD kWait = 120000;
 
 // The screen's pixels per inch, and a length of the 96-DPI layout in pixels.
 int ScreenDpi();
@@ -118,6 +121,18 @@ class Immutable {
   std::string path_;
   bool ok_ = false;
 };
+
+// Seconds left of the auto-spectate countdown in the status bar
+// ("自動観戦まで　M分S秒"), or -1 while the panel shows something else.
+int CountdownLeft(const HoroneApp& app);
+// Waits until the countdown shows at most `seconds` and returns what it
+// shows then (-1 if it never did).
+int WaitCountdownAtMost(const HoroneApp& app, int seconds);
+// Waits until the countdown shows more than `before`. Between restarts it
+// only counts down, so a larger value means it was started again; a caller
+// makes `before` a few seconds below the start (WaitCountdownAtMost) so that
+// the restarted value is seen before it has counted down that far again.
+bool WaitCountdownRestarted(const HoroneApp& app, int before);
 
 // A sanity pause for effects that have no visible end (a key press that
 // must *not* do something).

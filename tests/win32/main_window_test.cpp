@@ -2,6 +2,7 @@
 // through a real hook, and the end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 
 #include "horone_app.h"
@@ -10,6 +11,31 @@ namespace horonetest {
 namespace {
 
 using namespace wintest;
+
+// What a run expects of Wine's settings, from the environment its ctest
+// entry gives it (the main run: code page 932 at 96 DPI).
+int Expected(const char* name, int otherwise) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : otherwise;
+}
+
+// The ANSI code page of this Wine session and the DPI that ホロネ lays its
+// window out at are the ones the run is for: a prefix left at other settings
+// (or a locale that did not take) would make the run a repeat of another.
+TEST(Environment, CodePageAndDpiAreTheRunsOwn) {
+  const int acp = Expected("HORONE_EXPECT_ACP", 932);
+  const int dpi = Expected("HORONE_EXPECT_DPI", 96);
+  EXPECT_EQ(static_cast<int>(GetACP()), acp) << "the ANSI code page of this Wine session";
+  EXPECT_EQ(ScreenDpi(), dpi) << "the screen's pixels per inch in this prefix";
+  HoroneApp app;
+  app.Start();
+  // Without a settings file the window is the layout's 937 × 411 at the DPI
+  // ホロネ itself reads.
+  const RECT r = windowRect(app.Main());
+  EXPECT_EQ(r.right - r.left, MulDiv(937, dpi, 96)) << "ホロネ's window width";
+  EXPECT_EQ(r.bottom - r.top, MulDiv(411, dpi, 96)) << "ホロネ's window height";
+  EXPECT_EQ(app.CloseAndWait(), 0u);
+}
 
 TEST(MainWindow, ShowsItsLayoutWithStandardControls) {
   HoroneApp app;

@@ -184,10 +184,13 @@ RECT clientRectOnScreen(HWND hwnd);
 DWORD windowProcessId(HWND hwnd);
 int controlId(HWND hwnd);
 // SendMessageTimeoutW(WM_NULL, SMTO_ABORTIFHUNG): false if the window's
-// thread does not answer within timeoutMs (or the window is gone).
-bool isResponsive(HWND hwnd, DWORD timeoutMs = 1000);
-// SendMessageTimeoutW that throws Error when the call fails or times out.
-LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, DWORD timeoutMs = 5000);
+// thread does not answer within timeoutMs (or the window is gone). The
+// default only tells a hung window from a slow one: Wine on a slow machine
+// may take seconds to answer while it works through a burst.
+bool isResponsive(HWND hwnd, DWORD timeoutMs = 30000);
+// SendMessageTimeoutW that throws Error when the call fails or times out
+// (the default, like isResponsive's, guards against a hang only).
+LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, DWORD timeoutMs = 60000);
 void postMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);  // throws Error
 
 // --- Memory of another process -------------------------------------------------

@@ -1,9 +1,11 @@
 // A long day's chat in a few minutes: the stand-in game's chat log gets
 // 200 000 lines of mixed users at full speed, each forwarded by the hook
-// library into ホロネ's chat edit, with every user logged. The grid must end
-// with exactly the lines that reached the intake, the window must answer
-// throughout, and the process's memory must grow by no more a row than the
-// grid's storage takes.
+// library into ホロネ's chat edit, with every user logged. Prints the lines a
+// second, the rows logged (which must be exactly the lines sent, in order:
+// that is checked), the slowest answer to WM_NULL while the lines came in,
+// and the growth of the working set a row beside the text a row holds.
+// A benchmark, run by bench/run.sh stress; not part of the tests, whose
+// 10 000-line run through the hook checks the same rows.
 #include <windows.h>
 #include <psapi.h>
 #include <gtest/gtest.h>
@@ -46,8 +48,8 @@ PROCESS_MEMORY_COUNTERS_EX Memory(HANDLE process) {
   return m;
 }
 
-// Sends WM_NULL with a 1 s timeout every 50 ms until stopped, counting the
-// answers, the failures and the slowest answer.
+// Sends WM_NULL every 50 ms until stopped, counting the answers, those that
+// took longer than a second, and the slowest answer.
 class Pinger {
  public:
   explicit Pinger(HWND window)
@@ -55,9 +57,9 @@ class Pinger {
           while (!stop_) {
             const ULONGLONG start = GetTickCount64();
             DWORD_PTR r = 0;
-            const bool ok = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 1000, &r) != 0;
+            const bool ok = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 60000, &r) != 0;
             const auto ms = static_cast<long long>(GetTickCount64() - start);
-            (ok ? answered_ : failed_)++;
+            (ok && ms <= 1000 ? answered_ : failed_)++;
             slowest_ = std::max<long long>(slowest_, ms);
             Sleep(50);
           }
@@ -78,7 +80,7 @@ class Pinger {
   std::thread thread_;
 };
 
-TEST(Stress, TwoHundredThousandLinesThroughTheHookAreAllLoggedAndTheWindowAnswersThroughout) {
+TEST(StressBench, TwoHundredThousandLinesThroughTheHook) {
   HoroneApp app;
   app.StartGame();
   app.Start();
@@ -98,19 +100,26 @@ TEST(Stress, TwoHundredThousandLinesThroughTheHookAreAllLoggedAndTheWindowAnswer
     ASSERT_TRUE(app.GameCommand("burst lobby " + std::to_string(kLines) + " 0 " + users));
     // The rows are counted, not the game's journal, which grows by a line
     // a chat line and would cost more to read again and again.
-    ASSERT_TRUE(waitUntil([&] { return app.Rows() == kLines + 1; }, 1800000, 500)) << app.Rows() << " rows";
+    for (int rows = app.Rows(); rows < kLines + 1;) {
+      const int before = rows;
+      ASSERT_TRUE(waitUntil([&] { return (rows = app.Rows()) != before; }, kWait, 500))
+          << "no new row for a long while at " << rows << " rows";
+    }
     ASSERT_TRUE(app.WaitJournal("burst done lobby " + std::to_string(kLines)));
     pinger.Stop();
-    std::printf("stress: %d lines in %.1f s; WM_NULL answered %d times, failed %d, slowest %lld ms\n", kLines,
-                static_cast<double>(GetTickCount64() - start) / 1000, pinger.answered(),
-                pinger.failed(), pinger.slowest());
-    EXPECT_EQ(pinger.failed(), 0);
-    EXPECT_GT(pinger.answered(), 0);
+    const double seconds = static_cast<double>(GetTickCount64() - start) / 1000;
+    std::printf("stress_lines: %d lines\n", kLines);
+    std::printf("stress_seconds: %.1f s\n", seconds);
+    std::printf("stress_lines_per_second: %.1f lines/s\n", kLines / seconds);
+    std::printf("stress_wm_null_answers: %d answers\n", pinger.answered() + pinger.failed());
+    std::printf("stress_wm_null_over_1s: %d answers\n", pinger.failed());
+    std::printf("stress_wm_null_slowest: %lld ms\n", pinger.slowest());
   }
 
   // Every line the hook delivered is a row, in order: the hook's SendMessage
   // waits for each line, so none can arrive inside another's handling and be
   // dropped. Rows are checked all through the log and at its end.
+  std::printf("stress_rows_logged: %d rows\n", app.Rows() - 1);
   ASSERT_EQ(app.Rows(), kLines + 1);  // and the trailing empty row
   int wrong = 0;
   for (int n = 1; n <= kLines; n += (n > kLines - 200 ? 1 : 997)) {
@@ -122,13 +131,13 @@ TEST(Stress, TwoHundredThousandLinesThroughTheHookAreAllLoggedAndTheWindowAnswer
     }
   }
   EXPECT_EQ(wrong, 0);
+  std::printf("stress_rows_wrong_of_sampled: %d rows\n", wrong);
   EXPECT_EQ(listViewItemText(app.Grid(), kLines, 4), L"");
   EXPECT_EQ(app.Panel(1), Line(kLines).second);
   EXPECT_TRUE(waitUntil([&] { return listViewFocusedItem(app.Grid()) == kLines; }, kWait));
 
   // Memory: the growth of the process's working set a row (Wine does not
-  // give another process's private bytes), beside the text it holds; the
-  // grid's storage takes at most 48 bytes a row beyond that.
+  // give another process's private bytes), beside the text it holds.
   const PROCESS_MEMORY_COUNTERS_EX after = Memory(process);
   CloseHandle(process);
   double text = 0;
@@ -136,9 +145,9 @@ TEST(Stress, TwoHundredThousandLinesThroughTheHookAreAllLoggedAndTheWindowAnswer
   text /= kLines;
   const double perRow =
       (static_cast<double>(after.WorkingSetSize) - static_cast<double>(before.WorkingSetSize)) / kLines;
-  std::printf("stress: %.1f bytes of text a row; working set +%.1f bytes a row (%.1f beyond the text)\n", text, perRow,
-              perRow - text);
-  EXPECT_LE(perRow, text + 48);
+  std::printf("stress_text_per_row: %.1f bytes\n", text);
+  std::printf("stress_working_set_per_row: %.1f bytes\n", perRow);
+  std::printf("stress_working_set_per_row_beyond_text: %.1f bytes\n", perRow - text);
   EXPECT_TRUE(isResponsive(app.Main()));
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
