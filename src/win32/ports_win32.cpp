@@ -118,6 +118,8 @@ LocalTime SystemClock::Now() {
   return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
 }
 
+std::int64_t SystemClock::Milliseconds() { return static_cast<std::int64_t>(GetTickCount64()); }
+
 UserLocale::UserLocale() {
   wchar_t buf[8] = {};
   separator_ = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIME, buf, 8) > 1 ? Narrow(buf) : ":";
@@ -396,6 +398,13 @@ void MessagePump::Sleep(int milliseconds) {
       PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);  // handles what was sent
     }
   }
+}
+
+void MessagePump::WaitForEvents(int milliseconds) {
+  // MWMO_INPUTAVAILABLE: input already in the queue ends the wait at once,
+  // even when an earlier peek has seen it.
+  MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::max(0, milliseconds)), QS_ALLINPUT,
+                              MWMO_INPUTAVAILABLE);
 }
 
 void MessagePump::ProcessMessages() {

@@ -113,6 +113,48 @@ TEST(AutoSpectate, TheFirstTableInPlayFailsAndTheSecondOpens) {
   }
 }
 
+// The game answers a click late, as a server may: the run waits for the
+// answer, and without one it ends the scan and restarts the countdown.
+TEST(AutoSpectate, SlowAnswersAreWaitedFor) {
+  const std::vector<std::string> firstClick = {"lb count", "lb setcursel 0", "lb gettext 0", "click spectate down",
+                                               "click spectate up"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> all = firstClick;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  const std::vector<std::string> f4 = {"key tablewin down 115", "key tablewin up 115"};
+  struct Case {
+    const char* what;
+    const char* outcomes;
+    std::vector<std::string> expected;  // the run's journal, without gettextlen and chat lines
+  } cases[] = {
+      {"the table window opens 3 s after the click", "open@3000", with({"table opened", f4[0], f4[1]})},
+      {"the failure dialog 300 ms after the click, the next table opens 1.5 s after its click", "fail@300,open@1500",
+       with({"dialog fail shown", "click failok down", "click failok up", "dialog fail closed", "lb setcursel 1",
+             "lb gettext 1", "click spectate down", "click spectate up", "table opened", f4[0], f4[1]})},
+      {"no answer", "none", firstClick},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HoroneApp app;
+    app.StartGame();
+    ASSERT_TRUE(app.GameCommand("lobby list " + toUtf8(L"第1卓 プレイ中|第2卓 プレイ中")));
+    ASSERT_TRUE(app.GameCommand(std::string("outcomes ") + c.outcomes));
+    app.Start();
+    // A few ticks first, so that "9分59秒" can only come from a reset.
+    ASSERT_TRUE(waitUntil([&] { return app.Panel(4) == L"自動観戦まで　9分57秒"; }, 60000))
+        << "the countdown did not reach 9分57秒";
+    app.GameCommand("mark run");
+    app.Command(kN3);
+    ASSERT_TRUE(waitUntil([&] { return app.Panel(4) == L"自動観戦まで　9分59秒"; }, 120000))
+        << "the run did not restart the countdown";
+    Settle(500);
+    EXPECT_EQ(Without(Without(After(app.Journal(), "run"), "lb gettextlen"), "chatlog"), c.expected);
+    EXPECT_EQ(app.CloseAndWait(), 0u);
+  }
+}
+
 TEST(AutoSpectate, AHungGameDoesNotFreezeTheLog) {
   HoroneApp app;
   app.StartGame();
