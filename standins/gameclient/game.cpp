@@ -162,6 +162,8 @@ bool Game::Start(bool open_lobby, std::vector<std::wstring> script) {
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                       DEFAULT_PITCH | FF_DONTCARE, kDialogFace);
 
+  // What the ANSI windows' texts go through: the system's ANSI code page.
+  if (ansi_) Log(L"ansi codepage " + Decimal(GetACP()));
   if (open_lobby && !OpenLobby()) return false;
 
   // Hidden, but a real top-level window so that FindWindowW finds it. Made

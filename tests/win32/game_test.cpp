@@ -25,6 +25,11 @@ std::vector<std::string> After(const std::vector<std::string>& lines, const std:
   return std::vector<std::string>(it.base(), lines.end());
 }
 
+// A text with the trail byte 5C (表, ソ), the ideographic space and the
+// tilde that code page 932 maps to 81 60; and its code page 932 bytes.
+const std::wstring kTyped = L"表示ソフト　よろしく～";
+constexpr char kTypedCp932[] = "955C8EA6835C83748367814082E682EB82B582AD8160";
+
 TEST(ChatSender, ATypedTextGoesToTheTableWindowsInputWithEnter) {
   HoroneApp app;
   app.StartGame();
@@ -34,17 +39,23 @@ TEST(ChatSender, ATypedTextGoesToTheTableWindowsInputWithEnter) {
   HWND comboEdit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
   ASSERT_NE(comboEdit, nullptr);
   app.GameCommand("mark typed");
-  typeText(combo, L"よろしく");
+  typeText(combo, kTyped);
   ASSERT_TRUE(waitUntil([&] { return isWindowEnabled(app.ButtonNamed(L"送信")); }, kWait));
   keyDown(comboEdit, VK_RETURN);
   keyUp(comboEdit, VK_RETURN);
-  ASSERT_TRUE(app.WaitJournal("sent table " + toUtf8(L"よろしく")));
-  auto seen = Without(After(app.Journal(), "typed"), "chatlog");
+  ASSERT_TRUE(app.WaitJournal("sent table " + toUtf8(kTyped)));
+  auto seen = Without(Without(After(app.Journal(), "typed"), "chatlog"), "bytes");
   ASSERT_GE(seen.size(), 3u);
-  EXPECT_EQ(seen[0], "settext table " + toUtf8(L"よろしく"));
+  EXPECT_EQ(seen[0], "settext table " + toUtf8(kTyped));
   EXPECT_EQ(seen[1], "key table down 13");
+  if (HoroneApp::AnsiGame()) {
+    // The ANSI game's input got exactly the code page 932 bytes, and sent them.
+    const auto ansi = After(app.Journal(), "typed");
+    EXPECT_NE(std::find(ansi.begin(), ansi.end(), std::string("bytes settext table ") + kTypedCp932), ansi.end());
+    EXPECT_NE(std::find(ansi.begin(), ansi.end(), std::string("bytes sent table ") + kTypedCp932), ansi.end());
+  }
   ASSERT_TRUE(waitUntil([&] { return comboCount(combo) == 1; }, kWait));
-  EXPECT_EQ(comboItem(combo, 0), L"よろしく");
+  EXPECT_EQ(comboItem(combo, 0), kTyped);
   EXPECT_EQ(comboText(combo), L"");
   EXPECT_FALSE(isWindowEnabled(app.ButtonNamed(L"送信")));
   EXPECT_FALSE(isWindowEnabled(app.Button1()));
@@ -68,6 +79,9 @@ TEST(ChatSender, WhisperSendsAtOnceAndTellPreparesTheInput) {
   app.Command(kW1);
   ASSERT_TRUE(app.WaitJournal("settext lobby /w abc"));
   ASSERT_TRUE(app.WaitJournal("key lobby down 13"));
+  if (HoroneApp::AnsiGame()) {
+    EXPECT_TRUE(app.WaitJournal("bytes sent lobby 2F7720616263"));
+  }
   EXPECT_EQ(comboText(app.ComboBox1()), L"");
   EXPECT_EQ(comboCount(app.ComboBox1()), 0);  // not recorded
 
