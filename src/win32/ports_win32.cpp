@@ -95,10 +95,17 @@ int Desktop::ListSelect(WindowHandle list, int index) {
   return static_cast<int>(r);
 }
 
+// Toward the game's windows the W forms only, also when the game is an ANSI
+// program: the system converts between UTF-16 and the game's code page in
+// the game's own process, so the game gets and gives exactly its code page
+// 932 bytes whatever ホロネ's code page is. An A call would convert with
+// ホロネ's code page instead (wrong on a system whose code page is not 932).
 std::string Desktop::ListItemText(WindowHandle list, int index) {
   // The W forms: under Wine the A form of LB_GETTEXT across processes
   // returns only the first character. The length is asked first, so the
-  // buffer always holds the whole item.
+  // buffer always holds the whole item. An ANSI list box answers
+  // LB_GETTEXTLEN with the length of its text in bytes, more than the UTF-16
+  // length: the text is what LB_GETTEXT says it gave.
   LRESULT len = 0;
   if (!SendWaiting(H(list), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0, &len) || len <= 0) return {};
   if (len > 1 << 20) return {};
