@@ -164,8 +164,10 @@ void HoroneApp::StartWithClock(const std::string& dateTime) {
   // Wine loader with the preload itself, and leaves it running. The clock
   // file is read at every reading of the realtime clock; the monotonic
   // clock (timers, timeouts) is left alone.
+  // The library of the loader's own architecture: where both are installed,
+  // the other one is skipped by the dynamic linker and the clock is real.
   static constexpr char kScript[] = R"sh(lib=
-for f in /usr/lib/*/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1; do
+for f in /usr/lib/$5/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1; do
   if [ -f "$f" ]; then lib=$f; break; fi
 done
 [ -n "$lib" ] || { echo "no libfaketime (Debian package faketime)"; exit 3; }
@@ -178,7 +180,8 @@ LD_PRELOAD=$lib FAKETIME_TIMESTAMP_FILE=$2 FAKETIME_NO_CACHE=1 DONT_FAKE_MONOTON
   if (auto own = getEnv(wide ? L"HORONE_WINE64" : L"HORONE_WINE32"); own && !own->empty()) loader = toUtf8(*own);
   auto cwd = unixPath(elsewhere_.path());
   ASSERT_TRUE(cwd.has_value()) << "not under Wine";
-  ASSERT_EQ(Shell(kScript, {UnixFile(L"horone.exe"), UnixFile(L"clock.txt"), loader, *cwd}), 0)
+  const std::string multiarch = wide ? "x86_64-linux-gnu" : "i386-linux-gnu";
+  ASSERT_EQ(Shell(kScript, {UnixFile(L"horone.exe"), UnixFile(L"clock.txt"), loader, *cwd, multiarch}), 0)
       << "could not start ホロネ under libfaketime";
   main_ = waitForTopLevelWindow({L"TForm2", L"ホロネ v1.01", 0, true}, kWait);
   ASSERT_NE(main_, nullptr) << "ホロネ's main window did not appear";
