@@ -8,7 +8,18 @@
 namespace horone {
 
 namespace {
-constexpr int kMaxWaitPasses = 5000;
+// The wait after a click ends when the table window or the failure dialog
+// appears; without either, only once it has run at least this many passes
+// and this long since the click, whichever comes later. The passes alone
+// would make the wait as long as the machine is fast (a fraction of a
+// second on one, seconds on another), shorter than a server may take.
+constexpr int kMinWaitPasses = 5000;
+constexpr std::int64_t kMinWaitMs = 5000;
+// Between passes the run waits for events this long at most, so that it does
+// not hold the processor while the game's answer is on its way. Once the
+// time is done, the passes still missing follow without waiting (a wait of
+// 1 ms lasts a whole timer tick on some systems, 5000 of them over a minute).
+constexpr int kPassWaitMs = 1;
 constexpr std::uint16_t kVkF4 = 115;
 
 void Click(GameDesktop& d, WindowHandle button) {
@@ -59,11 +70,13 @@ void TForm2::N3Click() {
     if (Pos("プレイ中", text) == 0) continue;
 
     Click(d, spectate);
+    const std::int64_t clickedAt = platform_.clock.Milliseconds();
+    auto elapsed = [&] { return platform_.clock.Milliseconds() - clickedAt; };
     pump.Sleep(1000);
 
     WindowHandle failure = 0, table = 0;
-    int passes = 0;
-    do {
+    for (int passes = 0;;) {
+      if (passes > 0) pump.WaitForEvents(elapsed() < kMinWaitMs ? kPassWaitMs : 0);
       pump.ProcessMessages();
       failure = FindFailureDialog(d);
       if (failure) {
@@ -71,11 +84,13 @@ void TForm2::N3Click() {
         pump.ProcessMessages();
         pump.Sleep(500);
         Click(d, ok);
-        passes = kMaxWaitPasses;
       }
       table = FindTableWindow(d);
       ++passes;
-    } while (!table && passes < kMaxWaitPasses);
+      // A pass that met the failure dialog is the last.
+      if (table || failure) break;
+      if (passes >= kMinWaitPasses && elapsed() >= kMinWaitMs) break;
+    }
 
     if (failure) continue;
 

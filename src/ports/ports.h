@@ -53,6 +53,9 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual LocalTime Now() = 0;
+  // A steady count of milliseconds for measuring waits: never set back with
+  // the wall clock; where it starts means nothing.
+  virtual std::int64_t Milliseconds() = 0;
 };
 
 class Locale {
@@ -145,6 +148,9 @@ class EventPump {
   // Handles every pending event of ホロネ's own windows, then returns.
   virtual void ProcessMessages() = 0;
   virtual void Sleep(int milliseconds) = 0;
+  // Waits until an event for ホロネ's own windows is pending (it handles
+  // none: ProcessMessages does) or the time is up, whichever is first.
+  virtual void WaitForEvents(int milliseconds) = 0;
 };
 
 class HookLibrary {

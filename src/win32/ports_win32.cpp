@@ -95,10 +95,17 @@ int Desktop::ListSelect(WindowHandle list, int index) {
   return static_cast<int>(r);
 }
 
+// Toward the game's windows the W forms only, also when the game is an ANSI
+// program: the system converts between UTF-16 and the game's code page in
+// the game's own process, so the game gets and gives exactly its code page
+// 932 bytes whatever ホロネ's code page is. An A call would convert with
+// ホロネ's code page instead (wrong on a system whose code page is not 932).
 std::string Desktop::ListItemText(WindowHandle list, int index) {
   // The W forms: under Wine the A form of LB_GETTEXT across processes
   // returns only the first character. The length is asked first, so the
-  // buffer always holds the whole item.
+  // buffer always holds the whole item. An ANSI list box answers
+  // LB_GETTEXTLEN with the length of its text in bytes, more than the UTF-16
+  // length: the text is what LB_GETTEXT says it gave.
   LRESULT len = 0;
   if (!SendWaiting(H(list), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0, &len) || len <= 0) return {};
   if (len > 1 << 20) return {};
@@ -117,6 +124,8 @@ LocalTime SystemClock::Now() {
   GetLocalTime(&st);
   return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
 }
+
+std::int64_t SystemClock::Milliseconds() { return static_cast<std::int64_t>(GetTickCount64()); }
 
 UserLocale::UserLocale() {
   wchar_t buf[8] = {};
@@ -396,6 +405,13 @@ void MessagePump::Sleep(int milliseconds) {
       PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);  // handles what was sent
     }
   }
+}
+
+void MessagePump::WaitForEvents(int milliseconds) {
+  // MWMO_INPUTAVAILABLE: input already in the queue ends the wait at once,
+  // even when an earlier peek has seen it.
+  MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::max(0, milliseconds)), QS_ALLINPUT,
+                              MWMO_INPUTAVAILABLE);
 }
 
 void MessagePump::ProcessMessages() {

@@ -35,6 +35,7 @@ class Desktop : public GameDesktop {
 class SystemClock : public Clock {
  public:
   LocalTime Now() override;
+  std::int64_t Milliseconds() override;
 };
 
 class UserLocale : public Locale {
@@ -110,6 +111,7 @@ class MessagePump : public EventPump {
   // the window never stops responding for the length of a wait; nothing
   // posted (no input, no timer) is handled before the wait ends.
   void Sleep(int milliseconds) override;
+  void WaitForEvents(int milliseconds) override;
   // Translates and dispatches one message, with the keyboard navigation of
   // the main window.
   void Dispatch(MSG& msg);

@@ -79,10 +79,19 @@ std::optional<Command> ParseTable(std::wstring_view args) {
   return std::nullopt;
 }
 
+// "WORD[@MS],...": each outcome, carried out MS ms after its click (default 0).
 std::optional<Command> ParseOutcomes(std::wstring_view args) {
   auto c = Make(Command::Kind::kOutcomes);
   if (args.empty()) return c;
-  for (const std::wstring& word : Split(args, L',')) {
+  for (const std::wstring& field : Split(args, L',')) {
+    const size_t at = field.find(L'@');
+    const std::wstring_view word = std::wstring_view(field).substr(0, at);
+    uint32_t delay = 0;
+    if (at != std::wstring::npos) {
+      const auto ms = ParseUint(std::wstring_view(field).substr(at + 1), kMaxMs);
+      if (!ms) return std::nullopt;
+      delay = *ms;
+    }
     if (word == L"fail") {
       c->outcomes.push_back(Outcome::kFail);
     } else if (word == L"open") {
@@ -94,6 +103,7 @@ std::optional<Command> ParseOutcomes(std::wstring_view args) {
     } else {
       return std::nullopt;
     }
+    c->delays.push_back(delay);
   }
   return c;
 }

@@ -22,7 +22,7 @@ struct Command {
     kTableOpen,   // text (empty: keep the current title)
     kTableTitle,  // text
     kTableClose,
-    kOutcomes,    // outcomes
+    kOutcomes,    // outcomes, delays
     kChat,        // target, text (user), content
     kBurst,       // target, count, ms (interval), items (users)
     kHang,        // ms
@@ -37,6 +37,7 @@ struct Command {
   std::wstring content;
   std::vector<std::wstring> items;
   std::vector<Outcome> outcomes;
+  std::vector<uint32_t> delays;  // per outcome: ms after its click
   uint32_t count = 0;
   uint32_t ms = 0;
 };

@@ -73,24 +73,16 @@ RECT DialogRect(HWND dialog, int x, int y, int cx, int cy) {
   return r;
 }
 
-HWND CreateChild(HWND parent, DWORD ex_style, const wchar_t* cls, const wchar_t* text,
-                 DWORD style, const RECT& r, int id, HINSTANCE instance, HFONT font) {
-  HWND child = CreateWindowExW(ex_style, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
-                               r.right - r.left, r.bottom - r.top, parent,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-  if (child && font) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  return child;
-}
-
 std::wstring Decimal(long long value) { return std::to_wstring(value); }
 
 }  // namespace
 
 Game* Game::instance_game_ = nullptr;
 
-Game::Game(HINSTANCE instance, Journal& journal, std::wstring user)
+Game::Game(HINSTANCE instance, Journal& journal, std::wstring user, bool ansi)
     : instance_(instance),
       journal_(journal),
+      ansi_(ansi),
       user_(std::move(user)),
       lobby_title_(kDefaultLobbyTitle),
       table_title_(kDefaultTableTitle) {
@@ -107,6 +99,32 @@ void Game::Log(std::wstring_view line) {
   if (!closing_) journal_.Write(line);
 }
 
+HWND Game::CreateChild(HWND parent, DWORD ex_style, const wchar_t* cls, const wchar_t* text, DWORD style,
+                       const RECT& r, int id, HFONT font) {
+  const DWORD full_style = WS_CHILD | WS_VISIBLE | style;
+  HMENU menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+  HWND child = nullptr;
+  if (ansi_) {
+    const std::string cls_a = WideToCp932(cls);
+    const std::string text_a = WideToCp932(text);
+    child = CreateWindowExA(ex_style, cls_a.c_str(), text_a.c_str(), full_style, r.left, r.top, r.right - r.left,
+                            r.bottom - r.top, parent, menu, instance_, nullptr);
+  } else {
+    child = CreateWindowExW(ex_style, cls, text, full_style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                            parent, menu, instance_, nullptr);
+  }
+  if (child && font) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return child;
+}
+
+void Game::SetText(HWND hwnd, const std::wstring& text) {
+  if (ansi_) {
+    SetWindowTextA(hwnd, WideToCp932(text).c_str());
+  } else {
+    SetWindowTextW(hwnd, text.c_str());
+  }
+}
+
 bool Game::Start(bool open_lobby, std::vector<std::wstring> script) {
   if (!RegisterChatLogClass(instance_)) return false;
 
@@ -117,20 +135,35 @@ bool Game::Start(bool open_lobby, std::vector<std::wstring> script) {
   wc.lpszClassName = kControlClass;
   if (!RegisterClassExW(&wc)) return false;
 
-  wc = WNDCLASSEXW{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = TableProc;
-  wc.hInstance = instance_;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-  wc.lpszClassName = kTableClass;
-  if (!RegisterClassExW(&wc)) return false;
+  if (ansi_) {
+    // TableProc then gets the A form of every message.
+    WNDCLASSEXA wca{};
+    wca.cbSize = sizeof(wca);
+    wca.style = CS_HREDRAW | CS_VREDRAW;
+    wca.lpfnWndProc = TableProc;
+    wca.hInstance = instance_;
+    wca.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+    wca.hIcon = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));      // IDI_APPLICATION
+    wca.lpszClassName = "KatuGameMjMain";
+    if (!RegisterClassExA(&wca)) return false;
+  } else {
+    wc = WNDCLASSEXW{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = TableProc;
+    wc.hInstance = instance_;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    wc.lpszClassName = kTableClass;
+    if (!RegisterClassExW(&wc)) return false;
+  }
 
   font_ = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                       DEFAULT_PITCH | FF_DONTCARE, kDialogFace);
 
+  // What the ANSI windows' texts go through: the system's ANSI code page.
+  if (ansi_) Log(L"ansi codepage " + Decimal(GetACP()));
   if (open_lobby && !OpenLobby()) return false;
 
   // Hidden, but a real top-level window so that FindWindowW finds it. Made
@@ -183,6 +216,8 @@ LRESULT CALLBACK Game::ControlProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
       if (wparam == kScriptTimer) {
         KillTimer(hwnd, kScriptTimer);
         game->ContinueScript();
+      } else if (game->pending_answers_.count(static_cast<UINT_PTR>(wparam))) {
+        game->OnAnswerTimer(static_cast<UINT_PTR>(wparam));
       } else {
         game->OnBurstTimer(static_cast<UINT_PTR>(wparam));
       }
@@ -243,7 +278,7 @@ bool Game::Execute(const Command& c, bool from_script) {
   switch (c.kind) {
     case Command::Kind::kLobbyTitle:
       lobby_title_ = c.text;
-      if (lobby_) SetWindowTextW(lobby_, lobby_title_.c_str());
+      if (lobby_) SetText(lobby_, lobby_title_);
       return true;
     case Command::Kind::kLobbyList:
       table_list_ = c.items;
@@ -257,19 +292,22 @@ bool Game::Execute(const Command& c, bool from_script) {
     case Command::Kind::kTableOpen:
       if (!c.text.empty()) table_title_ = c.text;
       if (table_) {
-        SetWindowTextW(table_, table_title_.c_str());
+        SetText(table_, table_title_);
         return true;
       }
       return OpenTable();
     case Command::Kind::kTableTitle:
       table_title_ = c.text;
-      if (table_) SetWindowTextW(table_, table_title_.c_str());
+      if (table_) SetText(table_, table_title_);
       return true;
     case Command::Kind::kTableClose:
       if (table_) DestroyWindow(table_);
       return true;
     case Command::Kind::kOutcomes:
-      outcomes_.assign(c.outcomes.begin(), c.outcomes.end());
+      outcomes_.clear();
+      for (size_t i = 0; i < c.outcomes.size(); ++i) {
+        outcomes_.push_back({c.outcomes[i], i < c.delays.size() ? c.delays[i] : 0});
+      }
       return true;
     case Command::Kind::kChat:
       return AppendChat(c.target, c.text, c.content);
@@ -312,13 +350,16 @@ bool Game::OpenLobby() {
     ShowWindow(lobby_, SW_SHOWNORMAL);
     return true;
   }
+  // An ANSI lobby is an A dialog, titled with code page 932 bytes.
   const std::vector<WORD> tmpl = BuildDialogTemplate(
       WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 8, 8, 260, 176,
-      lobby_title_);
-  HWND dialog = CreateDialogIndirectParamW(
-      instance_, reinterpret_cast<const DLGTEMPLATE*>(tmpl.data()), nullptr, LobbyProc, 0);
+      ansi_ ? std::wstring() : lobby_title_);
+  const auto* t = reinterpret_cast<const DLGTEMPLATE*>(tmpl.data());
+  HWND dialog = ansi_ ? CreateDialogIndirectParamA(instance_, t, nullptr, LobbyProc, 0)
+                      : CreateDialogIndirectParamW(instance_, t, nullptr, LobbyProc, 0);
   if (!dialog) return false;
   lobby_ = dialog;
+  if (ansi_) SetText(lobby_, lobby_title_);
   FillTableList();
   ShowWindow(lobby_, SW_SHOWNORMAL);
   UpdateWindow(lobby_);
@@ -331,20 +372,20 @@ void Game::InitLobby(HWND dialog) {
   // Creation order is the Z order ホロネ walks: list, spectate, input, log.
   lobby_list_ = CreateChild(dialog, WS_EX_CLIENTEDGE, L"ListBox", L"",
                             WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                            DialogRect(dialog, 7, 7, 112, 140), kIdTableList, instance_, font);
+                            DialogRect(dialog, 7, 7, 112, 140), kIdTableList, font);
   lobby_spectate_ = CreateChild(dialog, 0, L"Button", L"観戦(&F)", WS_TABSTOP | BS_PUSHBUTTON,
-                                DialogRect(dialog, 7, 154, 56, 15), kIdSpectate, instance_, font);
+                                DialogRect(dialog, 7, 154, 56, 15), kIdSpectate, font);
   lobby_edit_ = CreateChild(dialog, WS_EX_CLIENTEDGE, L"Edit", L"", WS_TABSTOP | ES_AUTOHSCROLL,
-                            DialogRect(dialog, 126, 154, 127, 15), kIdLobbyInput, instance_, font);
+                            DialogRect(dialog, 126, 154, 127, 15), kIdLobbyInput, font);
   lobby_log_ = CreateChatLog(dialog, kIdLobbyLog, instance_);
   if (lobby_log_) {
     const RECT r = DialogRect(dialog, 126, 7, 127, 140);
     MoveWindow(lobby_log_, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
     SendMessageW(lobby_log_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
-  SetWindowSubclass(lobby_list_, ListSubclass, 1, 0);
-  SetWindowSubclass(lobby_spectate_, ButtonSubclass, 1, kSpectateButton);
-  SetWindowSubclass(lobby_edit_, EditSubclass, 1, static_cast<DWORD_PTR>(Target::kLobby));
+  Subclass(lobby_list_, ControlKind::kList, 0);
+  Subclass(lobby_spectate_, ControlKind::kButton, kSpectateButton);
+  Subclass(lobby_edit_, ControlKind::kEdit, static_cast<DWORD_PTR>(Target::kLobby));
 }
 
 void Game::FillTableList() {
@@ -353,7 +394,12 @@ void Game::FillTableList() {
   SendMessageW(lobby_list_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(lobby_list_, LB_RESETCONTENT, 0, 0);
   for (const std::wstring& item : table_list_) {
-    SendMessageW(lobby_list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    if (ansi_) {
+      const std::string bytes = WideToCp932(item);
+      SendMessageA(lobby_list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(bytes.c_str()));
+    } else {
+      SendMessageW(lobby_list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    }
   }
   SendMessageW(lobby_list_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(lobby_list_, nullptr, TRUE);
@@ -397,14 +443,29 @@ void Game::OnLobbyDestroyed() {
 // Spectating
 
 void Game::OnSpectateClicked() {
-  Outcome outcome = Outcome::kNone;
+  Answer answer;
   if (!outcomes_.empty()) {
-    outcome = outcomes_.front();
+    answer = outcomes_.front();
     outcomes_.pop_front();
   }
-  // The answer comes a moment after the click, as from a server; the click
-  // itself returns at once.
-  PostMessageW(control_, kMsgSpectate, static_cast<WPARAM>(outcome), 0);
+  // The answer comes a moment after the click, or as long after it as the
+  // outcome says, as from a server; the click itself returns at once.
+  if (answer.delay_ms == 0) {
+    PostMessageW(control_, kMsgSpectate, static_cast<WPARAM>(answer.outcome), 0);
+    return;
+  }
+  const UINT_PTR id = next_answer_id_++;
+  pending_answers_[id] = answer.outcome;
+  SetTimer(control_, id, answer.delay_ms, nullptr);
+}
+
+void Game::OnAnswerTimer(UINT_PTR id) {
+  KillTimer(control_, id);
+  const auto it = pending_answers_.find(id);
+  if (it == pending_answers_.end()) return;
+  const Outcome outcome = it->second;
+  pending_answers_.erase(it);
+  ApplyOutcome(outcome);
 }
 
 void Game::ApplyOutcome(Outcome outcome) {
@@ -427,11 +488,14 @@ void Game::ApplyOutcome(Outcome outcome) {
 void Game::ShowFailDialog() {
   if (fail_) return;  // one at a time
   const std::vector<WORD> tmpl = BuildDialogTemplate(
-      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 168, 62, kFailTitle);
-  HWND dialog = CreateDialogIndirectParamW(
-      instance_, reinterpret_cast<const DLGTEMPLATE*>(tmpl.data()), lobby_, FailProc, 0);
+      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 168, 62,
+      ansi_ ? L"" : kFailTitle);
+  const auto* t = reinterpret_cast<const DLGTEMPLATE*>(tmpl.data());
+  HWND dialog = ansi_ ? CreateDialogIndirectParamA(instance_, t, lobby_, FailProc, 0)
+                      : CreateDialogIndirectParamW(instance_, t, lobby_, FailProc, 0);
   if (!dialog) return;
   fail_ = dialog;
+  if (ansi_) SetText(fail_, kFailTitle);
   ShowWindow(fail_, SW_SHOWNORMAL);
   UpdateWindow(fail_);
   Log(L"dialog fail shown");
@@ -440,10 +504,10 @@ void Game::ShowFailDialog() {
 void Game::InitFailDialog(HWND dialog) {
   HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
   CreateChild(dialog, 0, L"Static", L"観戦できませんでした。", SS_LEFT,
-              DialogRect(dialog, 10, 10, 148, 20), kIdFailText, instance_, font);
+              DialogRect(dialog, 10, 10, 148, 20), kIdFailText, font);
   fail_ok_ = CreateChild(dialog, 0, L"Button", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON,
-                         DialogRect(dialog, 59, 38, 50, 15), IDOK, instance_, font);
-  SetWindowSubclass(fail_ok_, ButtonSubclass, 1, kFailOkButton);
+                         DialogRect(dialog, 59, 38, 50, 15), IDOK, font);
+  Subclass(fail_ok_, ControlKind::kButton, kFailOkButton);
   SetFocus(fail_ok_);
 }
 
@@ -477,9 +541,11 @@ INT_PTR CALLBACK Game::FailProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM /*lpa
 
 bool Game::OpenTable() {
   if (table_) return true;
-  HWND window = CreateWindowExW(0, kTableClass, table_title_.c_str(),
-                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 470, 40, 560, 420, nullptr,
-                                nullptr, instance_, nullptr);
+  constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  HWND window = ansi_ ? CreateWindowExA(0, "KatuGameMjMain", WideToCp932(table_title_).c_str(), kStyle, 470,
+                                        40, 560, 420, nullptr, nullptr, instance_, nullptr)
+                      : CreateWindowExW(0, kTableClass, table_title_.c_str(), kStyle, 470, 40, 560, 420,
+                                        nullptr, nullptr, instance_, nullptr);
   if (!window) return false;
   table_ = window;
   LayoutTable();
@@ -493,10 +559,10 @@ void Game::InitTable(HWND window) {
   const RECT none{0, 0, 10, 10};
   // Input first, then the log.
   table_edit_ = CreateChild(window, WS_EX_CLIENTEDGE, L"Edit", L"", WS_TABSTOP | ES_AUTOHSCROLL,
-                            none, kIdTableInput, instance_, font_);
+                            none, kIdTableInput, font_);
   table_log_ = CreateChatLog(window, kIdTableLog, instance_);
   if (table_log_) SendMessageW(table_log_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  SetWindowSubclass(table_edit_, EditSubclass, 1, static_cast<DWORD_PTR>(Target::kTable));
+  Subclass(table_edit_, ControlKind::kEdit, static_cast<DWORD_PTR>(Target::kTable));
 }
 
 void Game::LayoutTable() {
@@ -536,6 +602,16 @@ void Game::PaintTable() {
 LRESULT CALLBACK Game::TableProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   Game* game = instance_game_;
   if (!game) return DefWindowProcW(hwnd, msg, wparam, lparam);
+  if (game->ansi_) {
+    // The class is an A class: the messages below carry no text either way.
+    switch (msg) {
+      case WM_CREATE: case WM_SIZE: case WM_ERASEBKGND: case WM_PAINT:
+      case WM_KEYDOWN: case WM_KEYUP: case WM_CLOSE: case WM_DESTROY:
+        break;
+      default:
+        return DefWindowProcA(hwnd, msg, wparam, lparam);
+    }
+  }
   switch (msg) {
     case WM_CREATE:
       game->table_ = hwnd;
@@ -645,31 +721,31 @@ LRESULT CALLBACK Game::EditSubclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
   return DefSubclassProc(hwnd, msg, wparam, lparam);
 }
 
+void Game::LogListMessage(UINT msg, WPARAM wparam) {
+  const std::wstring index = Decimal(static_cast<int>(wparam));
+  switch (msg) {
+    case LB_GETCOUNT:
+      Log(L"lb count");
+      break;
+    case LB_SETCURSEL:
+      Log(L"lb setcursel " + index);
+      break;
+    case LB_GETTEXT:
+      Log(L"lb gettext " + index);
+      break;
+    case LB_GETTEXTLEN:
+      Log(L"lb gettextlen " + index);
+      break;
+    default:
+      break;
+  }
+}
+
 LRESULT CALLBACK Game::ListSubclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam,
                                     UINT_PTR /*id*/, DWORD_PTR /*ref*/) {
   Game* game = instance_game_;
-  if (game) {
-    const std::wstring index = Decimal(static_cast<int>(wparam));
-    switch (msg) {
-      case LB_GETCOUNT:
-        game->Log(L"lb count");
-        break;
-      case LB_SETCURSEL:
-        game->Log(L"lb setcursel " + index);
-        break;
-      case LB_GETTEXT:
-        game->Log(L"lb gettext " + index);
-        break;
-      case LB_GETTEXTLEN:
-        game->Log(L"lb gettextlen " + index);
-        break;
-      case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, ListSubclass, 1);
-        break;
-      default:
-        break;
-    }
-  }
+  if (game) game->LogListMessage(msg, wparam);
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, ListSubclass, 1);
   return DefSubclassProc(hwnd, msg, wparam, lparam);
 }
 
@@ -679,12 +755,7 @@ LRESULT CALLBACK Game::ButtonSubclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM
   const wchar_t* name = ref == kFailOkButton ? L"failok" : L"spectate";
   switch (msg) {
     case WM_LBUTTONDOWN:
-      if (game) {
-        game->Log(std::wstring(L"click ") + name + L" down");
-        game->RunOnClick(ref);
-        // The command may have closed the window this button is in.
-        if (!IsWindow(hwnd)) return 0;
-      }
+      if (game && !game->OnButtonDown(hwnd, ref)) return 0;
       break;
     case WM_LBUTTONUP:
       // Logged first: the button's own handling may close the dialog.
@@ -697,6 +768,104 @@ LRESULT CALLBACK Game::ButtonSubclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM
       break;
   }
   return DefSubclassProc(hwnd, msg, wparam, lparam);
+}
+
+bool Game::OnButtonDown(HWND hwnd, DWORD_PTR ref) {
+  Log(std::wstring(L"click ") + (ref == kFailOkButton ? L"failok" : L"spectate") + L" down");
+  RunOnClick(ref);
+  // The command may have closed the window this button is in.
+  return IsWindow(hwnd) != FALSE;
+}
+
+void Game::Subclass(HWND hwnd, ControlKind kind, DWORD_PTR ref) {
+  if (!hwnd) return;
+  if (!ansi_) {
+    switch (kind) {
+      case ControlKind::kEdit:
+        SetWindowSubclass(hwnd, EditSubclass, 1, ref);
+        break;
+      case ControlKind::kList:
+        SetWindowSubclass(hwnd, ListSubclass, 1, ref);
+        break;
+      case ControlKind::kButton:
+        SetWindowSubclass(hwnd, ButtonSubclass, 1, ref);
+        break;
+    }
+    return;
+  }
+  AnsiSubclass sub;
+  sub.kind = kind;
+  sub.ref = ref;
+  ansi_subclasses_[hwnd] = sub;  // before the first message can arrive
+  ansi_subclasses_[hwnd].proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnsiSubclassProc)));
+}
+
+LRESULT CALLBACK Game::AnsiSubclassProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  Game* game = instance_game_;
+  const auto it = game ? game->ansi_subclasses_.find(hwnd) : decltype(game->ansi_subclasses_)::iterator();
+  if (!game || it == game->ansi_subclasses_.end()) return DefWindowProcA(hwnd, msg, wparam, lparam);
+  const AnsiSubclass sub = it->second;
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sub.proc));
+    game->ansi_subclasses_.erase(it);
+    return CallWindowProcA(sub.proc, hwnd, msg, wparam, lparam);
+  }
+  switch (sub.kind) {
+    case ControlKind::kList:
+      game->LogListMessage(msg, wparam);
+      break;
+    case ControlKind::kButton:
+      if (msg == WM_LBUTTONDOWN && !game->OnButtonDown(hwnd, sub.ref)) return 0;
+      if (msg == WM_LBUTTONUP) {
+        game->Log(std::wstring(L"click ") + (sub.ref == kFailOkButton ? L"failok" : L"spectate") + L" up");
+      }
+      break;
+    case ControlKind::kEdit:
+      return game->AnsiEditMessage(hwnd, msg, wparam, lparam, sub);
+  }
+  return CallWindowProcA(sub.proc, hwnd, msg, wparam, lparam);
+}
+
+// A chat input of the ANSI game: texts arrive as code page 932 bytes, which
+// the journal records as they are ("bytes" lines, hexadecimal) besides the
+// text they stand for.
+LRESULT Game::AnsiEditMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, const AnsiSubclass& sub) {
+  const Target target = static_cast<Target>(sub.ref);
+  const std::wstring where = std::wstring(TargetName(target)) + L" ";
+  switch (msg) {
+    case WM_SETTEXT: {
+      const std::string_view bytes = lparam ? reinterpret_cast<const char*>(lparam) : "";
+      Log(L"settext " + where + EscapeForJournal(Cp932ToWide(bytes)));
+      Log(L"bytes settext " + where + Hex(bytes));
+      break;
+    }
+    case WM_KEYDOWN: {
+      Log(L"key " + where + L"down " + Decimal(static_cast<long long>(wparam)));
+      const LRESULT result = CallWindowProcA(sub.proc, hwnd, msg, wparam, lparam);
+      if (wparam == VK_RETURN) {
+        const int length = GetWindowTextLengthA(hwnd);
+        std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+        const int got = GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()));
+        text.resize(static_cast<size_t>(got > 0 ? got : 0));
+        if (!text.empty()) {
+          CallWindowProcA(sub.proc, hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+          Log(L"bytes sent " + where + Hex(text));
+          OnInputReturn(target, Cp932ToWide(text));  // hwnd may be gone after this
+        }
+      }
+      return result;
+    }
+    case WM_KEYUP:
+      Log(L"key " + where + L"up " + Decimal(static_cast<long long>(wparam)));
+      break;
+    case WM_CHAR:
+      if (wparam == '\r' || wparam == '\n') return 0;
+      break;
+    default:
+      break;
+  }
+  return CallWindowProcA(sub.proc, hwnd, msg, wparam, lparam);
 }
 
 void Game::RunOnClick(DWORD_PTR button) {

@@ -1,6 +1,10 @@
 // The game client's windows and its control channel.
 //
-// Everything runs on the one UI thread. Commands arrive as WM_COPYDATA on the
+// Everything runs on the one UI thread. In ANSI mode (--ansi) the lobby, its
+// controls, the table window and the failure dialog are ANSI windows (made
+// by the A functions, A window procedures) whose texts are code page 932
+// bytes, as in a game built without UNICODE; the journal then also records
+// the bytes that reach the chat inputs. Commands arrive as WM_COPYDATA on the
 // hidden "HoroneStandinControl" window or from the start-up script; what
 // happens is written to the journal (see standins/README.md).
 #pragma once
@@ -20,7 +24,7 @@ namespace gameclient {
 
 class Game {
  public:
-  Game(HINSTANCE instance, Journal& journal, std::wstring user);
+  Game(HINSTANCE instance, Journal& journal, std::wstring user, bool ansi);
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -51,6 +55,26 @@ class Game {
                                        UINT_PTR id, DWORD_PTR ref);
   static LRESULT CALLBACK ButtonSubclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam,
                                          UINT_PTR id, DWORD_PTR ref);
+  // ANSI mode: the same three, on a window procedure set with
+  // SetWindowLongPtrA, so that the window stays an ANSI window and its
+  // messages arrive with code page 932 texts (comctl32's SetWindowSubclass
+  // would make it a Unicode window).
+  enum class ControlKind { kEdit, kList, kButton };
+  struct AnsiSubclass {
+    WNDPROC proc = nullptr;
+    ControlKind kind = ControlKind::kEdit;
+    DWORD_PTR ref = 0;
+  };
+  static LRESULT CALLBACK AnsiSubclassProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  LRESULT AnsiEditMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, const AnsiSubclass& sub);
+  void Subclass(HWND hwnd, ControlKind kind, DWORD_PTR ref);
+  void LogListMessage(UINT msg, WPARAM wparam);
+  // A button press: journaled, and the armed click command run; false when
+  // that closed the button's window.
+  bool OnButtonDown(HWND hwnd, DWORD_PTR ref);
+  HWND CreateChild(HWND parent, DWORD ex_style, const wchar_t* cls, const wchar_t* text, DWORD style,
+                   const RECT& r, int id, HFONT font);
+  void SetText(HWND hwnd, const std::wstring& text);
 
   LRESULT OnCopyData(const COPYDATASTRUCT* data);
   bool Execute(const Command& command, bool from_script);
@@ -64,6 +88,7 @@ class Game {
   void OnLobbyDestroyed();
   void OnSpectateClicked();
   void ApplyOutcome(Outcome outcome);
+  void OnAnswerTimer(UINT_PTR id);
   void ShowFailDialog();
   void InitFailDialog(HWND dialog);
   bool OpenTable();
@@ -89,6 +114,8 @@ class Game {
 
   HINSTANCE instance_;
   Journal& journal_;
+  bool ansi_ = false;
+  std::map<HWND, AnsiSubclass> ansi_subclasses_;
   std::wstring user_;
   bool closing_ = false;
   HFONT font_ = nullptr;
@@ -108,7 +135,14 @@ class Game {
   std::wstring lobby_title_;
   std::wstring table_title_;
   std::vector<std::wstring> table_list_;
-  std::deque<Outcome> outcomes_;
+  struct Answer {
+    Outcome outcome = Outcome::kNone;
+    uint32_t delay_ms = 0;
+  };
+  std::deque<Answer> outcomes_;
+  // Answers on their way: timer id -> outcome.
+  std::map<UINT_PTR, Outcome> pending_answers_;
+  UINT_PTR next_answer_id_ = 0x10000;
   // "onclick": a command line per button (ButtonKind), run at its next press.
   std::map<DWORD_PTR, std::wstring> on_click_;
 

@@ -1,6 +1,6 @@
 // gameclient.exe: a stand-in for the online mahjong game client that ホロネ
 // watches and drives. Usage:
-//   gameclient.exe [--journal PATH] [--script PATH] [--user NAME] [--no-lobby]
+//   gameclient.exe [--journal PATH] [--script PATH] [--user NAME] [--no-lobby] [--ansi]
 // Exit codes: 0 normal end, 2 bad command line, 3 journal cannot be opened,
 // 4 script cannot be read, 5 windows cannot be created.
 
@@ -21,6 +21,7 @@ struct Options {
   std::wstring script_path;
   std::wstring user = L"player";
   bool open_lobby = true;
+  bool ansi = false;
 };
 
 void ReportError(const std::wstring& message) {
@@ -62,6 +63,8 @@ bool ParseOptions(Options* options) {
       options->user = argv[++i];
     } else if (arg == L"--no-lobby") {
       options->open_lobby = false;
+    } else if (arg == L"--ansi") {
+      options->ansi = true;
     } else {
       ReportError(L"bad argument: " + arg);
       ok = false;
@@ -117,7 +120,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     return 4;
   }
 
-  gameclient::Game game(instance, journal, options.user);
+  gameclient::Game game(instance, journal, options.user, options.ansi);
   if (!game.Start(options.open_lobby, std::move(script))) {
     ReportError(L"cannot create the windows");
     return 5;
@@ -126,7 +129,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   MSG msg;
   int exit_code = 0;
   for (;;) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    // An ANSI game runs an A message loop, as one built without UNICODE does.
+    const BOOL got = options.ansi ? GetMessageA(&msg, nullptr, 0, 0) : GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
       exit_code = static_cast<int>(msg.wParam);
       break;
@@ -136,7 +140,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       break;
     }
     TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    if (options.ansi) {
+      DispatchMessageA(&msg);
+    } else {
+      DispatchMessageW(&msg);
+    }
   }
   game.Shutdown();
   return exit_code;

@@ -14,6 +14,13 @@ namespace gameclient {
 std::optional<std::wstring> Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::wstring_view wide);
 
+// Code page 932 (Shift_JIS as Windows has it), whatever the system's ANSI
+// code page is: the texts of the game's ANSI windows.
+std::string WideToCp932(std::wstring_view wide);
+std::wstring Cp932ToWide(std::string_view bytes);
+// Bytes as upper-case hexadecimal pairs without separators ("" for none).
+std::wstring Hex(std::string_view bytes);
+
 // Journal fields are single lines: '\' becomes "\\", CR "\r", LF "\n".
 std::wstring EscapeForJournal(std::wstring_view text);
 

@@ -31,11 +31,29 @@ constexpr wchar_t kUser[] = L"tester";
 // against a hang only, never a measure of speed.
 constexpr DWORD kWait = 120000;
 
+// --ansi: the game runs in its ANSI mode (its windows are ANSI windows with
+// code page 932 texts).
+bool g_ansi = false;
 int g_checks = 0;
 int g_failures = 0;
 std::vector<std::pair<std::wstring, bool>> g_results;  // every check, in order
 WNDPROC g_edit_proc = nullptr;
 std::vector<std::wstring> g_received;  // every WM_SETTEXT our TEdit got
+
+// The code page 932 bytes of a text, as the game's journal writes them.
+std::wstring Cp932Hex(std::wstring_view text) {
+  std::string bytes(text.size() * 2 + 1, '\0');
+  const int n = WideCharToMultiByte(932, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                                    static_cast<int>(bytes.size()), nullptr, nullptr);
+  std::wstring hex;
+  for (int i = 0; i < n; ++i) {
+    static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+    const auto b = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+  }
+  return hex;
+}
 
 // ---------------------------------------------------------------------------
 // Output: ASCII only, anything else as \uXXXX, so that any console shows it.
@@ -333,7 +351,11 @@ void CheckTableList(HWND list) {
     wchar_t buf[128] = {};
     const LRESULT got = Send(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
     const std::wstring text(buf);
-    if (sel != i || len != static_cast<LRESULT>(items[i].size()) || got != len || text != items[i]) {
+    // An ANSI list box answers LB_GETTEXTLEN with the length of its code
+    // page 932 text, in bytes, even to a W call: more than the UTF-16 length
+    // of a Japanese text (a reader must keep the length LB_GETTEXT gives).
+    const LRESULT want_len = static_cast<LRESULT>(g_ansi ? Cp932Hex(items[i]).size() / 2 : items[i].size());
+    if (sel != i || len != want_len || got != static_cast<LRESULT>(items[i].size()) || text != items[i]) {
       texts_ok = false;
       detail += L"[" + std::to_wstring(i) + L": sel " + std::to_wstring(sel) + L" len " +
                 std::to_wstring(len) + L" got " + std::to_wstring(got) + L" '" + text + L"'] ";
@@ -405,6 +427,11 @@ void CheckChatInput(HWND input, std::wstring_view where, std::wstring_view text)
   JournalInOrder(L"journal of the " + w + L" input",
                  {L"settext " + w + L" " + t, L"key " + w + L" down 13", L"sent " + w + L" " + t,
                   L"chatlog " + w + L" " + kUser + L"\t" + t, L"key " + w + L" up 13"});
+  if (g_ansi) {
+    JournalInOrder(L"the ANSI " + w + L" input got and sent the code page 932 bytes",
+                   {L"settext " + w + L" " + t, L"bytes settext " + w + L" " + Cp932Hex(t),
+                    L"key " + w + L" down 13", L"bytes sent " + w + L" " + Cp932Hex(t), L"sent " + w + L" " + t});
+  }
   Check(Send(input, WM_GETTEXTLENGTH, 0, 0) == 0, L"the " + w + L" input is empty after sending");
 }
 
@@ -553,6 +580,53 @@ void CheckClickCommands(std::wstring_view lobby_title) {
         L"lobby open after the click commands");
 }
 
+// Outcomes with a delay: the click returns at once, the game keeps answering
+// commands, and the answer comes after them (the journal's order shows it).
+void CheckDelayedAnswers(std::wstring_view lobby_title) {
+  const std::wstring title(lobby_title);
+  HWND lobby = FindShown(L"#32770", title.c_str());
+  HWND spectate = lobby ? FindWindowExW(lobby, nullptr, L"Button", kSpectateText) : nullptr;
+  if (!Check(spectate != nullptr, L"lobby open for the delayed answers")) return;
+  Check(Command(L"outcomes open@soon") == 0, L"a delay that is no number answers 0");
+  Check(Command(L"outcomes open@600001") == 0, L"a delay over 600000 ms answers 0");
+  CommandOk(L"outcomes fail@1500,open@3000");
+  CommandOk(L"mark delayed");
+
+  Click(spectate);
+  CommandOk(L"mark while the failure is on its way");
+  HWND fail = nullptr;
+  Check(WaitFor([&] { return (fail = FindShown(L"#32770", kFailTitle)) != nullptr; }, kWait),
+        L"fail@1500: the failure dialog appears");
+  HWND ok = fail ? FindWindowExW(fail, nullptr, L"Button", L"OK") : nullptr;
+  if (fail) {
+    Check((IsWindowUnicode(fail) == FALSE) == g_ansi && (IsWindowUnicode(ok) == FALSE) == g_ansi,
+          L"the failure dialog and its OK button are of the mode's kind");
+  }
+  if (ok) Click(ok);
+  Check(WaitFor([] { return FindWindowW(L"#32770", kFailTitle) == nullptr; }, kWait), L"fail@1500: dialog closed");
+
+  Click(spectate);
+  CommandOk(L"mark while the table is on its way");
+  HWND table = nullptr;
+  Check(WaitFor([&] { return (table = FindShown(L"KatuGameMjMain", nullptr)) != nullptr; }, kWait),
+        L"open@3000: the table window opens");
+  // The window shows before its journal line is written.
+  WaitFor([] { return !JournalAfter(L"delayed").empty() && JournalAfter(L"delayed").back() == L"table opened"; },
+          kWait);
+  const auto delayed = JournalAfter(L"delayed");
+  std::wstring delayed_text;
+  for (const auto& l : delayed) delayed_text += L"[" + l + L"] ";
+  Check(delayed ==
+            std::vector<std::wstring>{L"click spectate down", L"click spectate up",
+                                      L"mark while the failure is on its way", L"dialog fail shown",
+                                      L"click failok down", L"click failok up", L"dialog fail closed",
+                                      L"click spectate down", L"click spectate up",
+                                      L"mark while the table is on its way", L"table opened"},
+        L"journal of the delayed answers: each after the command sent during its delay", delayed_text);
+  CommandOk(L"table close");
+  Check(WaitFor([] { return FindWindowW(L"KatuGameMjMain", nullptr) == nullptr; }, kWait), L"table closed again");
+}
+
 int Run(bool keep_journal) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   HWND form = nullptr;
@@ -579,7 +653,7 @@ int Run(bool keep_journal) {
                 L"bogus command\r\n");
 
   std::wstring cmdline = L"\"" + dir + L"gameclient.exe\" --journal \"" + g_journal_path +
-                         L"\" --script \"" + script_path + L"\" --user " + kUser;
+                         L"\" --script \"" + script_path + L"\" --user " + kUser + (g_ansi ? L" --ansi" : L"");
   STARTUPINFOW si{};
   si.cb = sizeof(si);
   PROCESS_INFORMATION pi{};
@@ -651,6 +725,11 @@ int Run(bool keep_journal) {
   HWND table_input = FindWindowExW(table, nullptr, L"Edit", nullptr);
   Check(table_input && FindWindowExW(table, nullptr, L"KatuChatLog", nullptr),
         L"table window has an Edit and a KatuChatLog");
+  // Every window ホロネ drives is of the mode's kind, ANSI or Unicode.
+  for (HWND w : {lobby, list, spectate, lobby_input, table, table_input}) {
+    Check((IsWindowUnicode(w) == FALSE) == g_ansi, std::wstring(g_ansi ? L"ANSI" : L"Unicode") + L" window: " +
+                                                       ClassOf(w) + L" " + WindowText(w));
+  }
 
   CheckChatInput(lobby_input, L"lobby", L"よろしくお願いします");
   if (table_input) CheckChatInput(table_input, L"table", L"gg");
@@ -716,6 +795,7 @@ int Run(bool keep_journal) {
         L"'lobby open' reopens it with the current title");
 
   CommandOk(L"table close");
+  CheckDelayedAnswers(L"テスト ロビー");
   CheckClickCommands(L"テスト ロビー");
 
   CommandOk(L"quit");
@@ -766,14 +846,16 @@ void WriteReport() {
     return out;
   };
   const std::wstring n = std::to_wstring(g_results.size()), f = std::to_wstring(g_failures);
+  // The ANSI game's checks are cases of their own, not repeats.
+  const std::wstring suite = g_ansi ? L"StandinSelftestAnsi" : L"StandinSelftest";
   std::wstring xml = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites tests=\"" + n + L"\" failures=\"" + f +
-                     L"\" errors=\"0\" name=\"AllTests\">\n  <testsuite name=\"StandinSelftest\" tests=\"" + n +
+                     L"\" errors=\"0\" name=\"AllTests\">\n  <testsuite name=\"" + suite + L"\" tests=\"" + n +
                      L"\" failures=\"" + f + L"\" errors=\"0\">\n";
   for (size_t i = 0; i < g_results.size(); ++i) {
     wchar_t number[8];
     std::swprintf(number, std::size(number), L"%03zu ", i + 1);
     const auto& [what, ok] = g_results[i];
-    xml += L"    <testcase name=\"" + escape(number + what) + L"\" status=\"run\" result=\"completed\" classname=\"StandinSelftest\"";
+    xml += L"    <testcase name=\"" + escape(number + what) + L"\" status=\"run\" result=\"completed\" classname=\"" + suite + L"\"";
     xml += ok ? L" />\n" : L">\n      <failure message=\"" + escape(what) + L"\" />\n    </testcase>\n";
   }
   xml += L"  </testsuite>\n</testsuites>\n";
@@ -784,7 +866,11 @@ void WriteReport() {
 
 // --keep-journal: leave the game's journal in %TEMP% even when all passed.
 int wmain(int argc, wchar_t** argv) {
-  const bool keep_journal = argc > 1 && std::wstring_view(argv[1]) == L"--keep-journal";
+  bool keep_journal = false;
+  for (int i = 1; i < argc; ++i) {
+    keep_journal = keep_journal || std::wstring_view(argv[i]) == L"--keep-journal";
+    g_ansi = g_ansi || std::wstring_view(argv[i]) == L"--ansi";
+  }
   const int rc = Run(keep_journal);
   UnInstallHook_CallWndProc();
   Print(std::wstring(rc == 0 ? L"PASS" : L"FAIL") + L": " + std::to_wstring(g_checks) +

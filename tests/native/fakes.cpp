@@ -244,6 +244,7 @@ Harness::Harness() {
   IntakeEntries = IntakeExits = LoggedRows = 0;
   CountdownTicks = 0;
   pump.journal = &desktop.journal;
+  pump.clock = &clock;
 }
 
 TForm2& Harness::Construct() {

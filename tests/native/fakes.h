@@ -59,6 +59,9 @@ class FakeClock : public Clock {
  public:
   LocalTime now{2026, 12, 11, 9, 5, 7, 123};
   LocalTime Now() override { return now; }
+  // The steady count: moved on by the pump's sleeps and waits, and by tests.
+  std::int64_t ms = 0;
+  std::int64_t Milliseconds() override { return ms; }
 };
 
 // Japanese-style locale: "yyyy/mm/dd", ":" and ASCII case folding.
@@ -141,7 +144,17 @@ class FakePump : public EventPump {
   }
   void Sleep(int ms) override {
     sleeps.push_back(ms);
+    if (clock) clock->ms += ms;
     if (journal) journal->push_back("sleep " + std::to_string(ms));
+  }
+  // Every wait for events (its longest time), not journaled. A wait takes
+  // `waitTakes` ms on the clock when set, else all its time (no event came).
+  std::vector<int> waits;
+  std::optional<int> waitTakes;
+  FakeClock* clock = nullptr;
+  void WaitForEvents(int ms) override {
+    waits.push_back(ms);
+    if (clock) clock->ms += waitTakes.value_or(ms);
   }
 };
 

@@ -2,7 +2,9 @@
 // desktop of the game client's windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "fakes.h"
 #include "game/countdown.h"
@@ -404,6 +406,93 @@ TEST(SpectateWait, EventsInsideTheWaitRunButATimedRunIsSkipped) {
   EXPECT_EQ(CountdownTicks, 1);
   f.Timer2.Fire();
   EXPECT_EQ(f.StatusBar1.Panel(4).text, "自動観戦まで　9分58秒");
+}
+
+// Without an answer the wait after a click lasts until it has run 5000 passes
+// and 5 s have passed since the click, whichever comes later; between passes
+// it waits for events, 1 ms at most, and not at all once the 5 s are done.
+TEST(SpectateWait, WithoutAnAnswerItLastsBoth5000PassesAnd5Seconds) {
+  struct Case {
+    const char* what;
+    int passMs;                    // a pass moves the clock on by this many ms...
+    int passesPerStep;             // ...every this many passes
+    std::optional<int> waitTakes;  // ms a wait for events takes (default: its whole time)
+    int passes;                    // passes the wait runs
+    std::int64_t endsAt;           // ms from the click to the end of the wait
+    int waitsOf1Ms;                // waits that asked for 1 ms (the others asked 0)
+  } cases[] = {
+      {"no event comes: every wait takes its 1 ms", 0, 1, std::nullopt, 5000, 5000, 4000},
+      {"fast passes: 5000 of them before 5 s, the wait goes on until 5 s", 1, 4, 0, 16000, 5000, 15999},
+      {"slow passes: 5 s before 5000 of them, the wait goes on to 5000", 100, 1, 0, 5000, 501000, 39},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedGame g;
+    g.OpenLobby({"1卓 プレイ中", "2卓 プレイ中"});
+    g.outcomes = "--";
+    g.h.pump.waitTakes = c.waitTakes;
+    std::int64_t clickedAt = -1;
+    auto clicked = g.h.desktop.onMouseButton;
+    g.h.desktop.onMouseButton = [&](WindowHandle w, bool down) {
+      clicked(w, down);
+      if (w == g.button && !down) clickedAt = g.h.clock.ms;
+    };
+    auto process = g.h.pump.onProcess;
+    g.h.pump.onProcess = [&] {
+      process();
+      if (g.passes % c.passesPerStep == 0) g.h.clock.ms += c.passMs;
+    };
+    CountdownTicks = 42;
+    g.f.N3Click();
+    EXPECT_EQ(g.h.desktop.journal, Cat({kScanStart, {"select 0"}, Click(), F4("null")}));
+    EXPECT_EQ(CountdownTicks, 0);  // a wait that runs out still ends the scan
+    EXPECT_EQ(g.h.pump.processed, c.passes);
+    EXPECT_EQ(g.h.clock.ms - clickedAt, c.endsAt);
+    ASSERT_EQ(g.h.pump.waits.size(), static_cast<size_t>(c.passes - 1));  // one between every two passes
+    EXPECT_EQ(std::count(g.h.pump.waits.begin(), g.h.pump.waits.end(), 1), c.waitsOf1Ms);
+    EXPECT_EQ(std::count(g.h.pump.waits.begin(), g.h.pump.waits.end(), 0), c.passes - 1 - c.waitsOf1Ms);
+  }
+}
+
+// An answer that comes after 5000 passes but within the 5 s still counts:
+// the failure dialog sends the run to the next table, the table window gets F4.
+TEST(SpectateWait, AnAnswerAfter5000PassesButWithin5SecondsCounts) {
+  ScriptedGame g;
+  g.OpenLobby({"1卓 プレイ中", "2卓 待機中", "3卓 プレイ中", "4卓 プレイ中"});
+  g.outcomes = "----";
+  g.h.pump.waitTakes = 0;
+  std::int64_t clickedAt = -1;
+  int clicks = 0, passesAtAnswer[2] = {0, 0};
+  auto clicked = g.h.desktop.onMouseButton;
+  g.h.desktop.onMouseButton = [&](WindowHandle w, bool down) {
+    clicked(w, down);
+    if (w == g.button && !down) {
+      clickedAt = g.h.clock.ms;
+      g.passes = 0;
+      ++clicks;
+    }
+  };
+  bool answered = false;
+  auto process = g.h.pump.onProcess;
+  g.h.pump.onProcess = [&] {
+    process();
+    if (g.passes % 4 == 0) ++g.h.clock.ms;  // 5000 passes take 1.25 s
+    if (!answered && g.h.clock.ms - clickedAt >= 4500) {  // the answer: 4.5 s after the click
+      answered = true;
+      passesAtAnswer[clicks - 1] = g.passes;
+      if (clicks == 1) g.ShowFailure();
+      else g.OpenTable(2);
+    }
+    if (clicks == 2 && g.passes == 1) answered = false;  // the second click's answer is still to come
+  };
+  CountdownTicks = 42;
+  g.f.N3Click();
+  EXPECT_EQ(g.h.desktop.journal,
+            Cat({kScanStart, {"select 0"}, Click(), Dismiss(), {"select 1", "select 2"}, Click(), F4("第3卓")}));
+  EXPECT_EQ(CountdownTicks, 0);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_GT(passesAtAnswer[0], 5000);
+  EXPECT_GT(passesAtAnswer[1], 5000);
 }
 
 // ---------------------------------------------------------------- countdown

@@ -25,6 +25,11 @@ std::vector<std::string> After(const std::vector<std::string>& lines, const std:
   return std::vector<std::string>(it.base(), lines.end());
 }
 
+// A text with the trail byte 5C (表, ソ), the ideographic space and the
+// tilde that code page 932 maps to 81 60; and its code page 932 bytes.
+const std::wstring kTyped = L"表示ソフト　よろしく～";
+constexpr char kTypedCp932[] = "955C8EA6835C83748367814082E682EB82B582AD8160";
+
 TEST(ChatSender, ATypedTextGoesToTheTableWindowsInputWithEnter) {
   HoroneApp app;
   app.StartGame();
@@ -34,17 +39,23 @@ TEST(ChatSender, ATypedTextGoesToTheTableWindowsInputWithEnter) {
   HWND comboEdit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
   ASSERT_NE(comboEdit, nullptr);
   app.GameCommand("mark typed");
-  typeText(combo, L"よろしく");
+  typeText(combo, kTyped);
   ASSERT_TRUE(waitUntil([&] { return isWindowEnabled(app.ButtonNamed(L"送信")); }, kWait));
   keyDown(comboEdit, VK_RETURN);
   keyUp(comboEdit, VK_RETURN);
-  ASSERT_TRUE(app.WaitJournal("sent table " + toUtf8(L"よろしく")));
-  auto seen = Without(After(app.Journal(), "typed"), "chatlog");
+  ASSERT_TRUE(app.WaitJournal("sent table " + toUtf8(kTyped)));
+  auto seen = Without(Without(After(app.Journal(), "typed"), "chatlog"), "bytes");
   ASSERT_GE(seen.size(), 3u);
-  EXPECT_EQ(seen[0], "settext table " + toUtf8(L"よろしく"));
+  EXPECT_EQ(seen[0], "settext table " + toUtf8(kTyped));
   EXPECT_EQ(seen[1], "key table down 13");
+  if (HoroneApp::AnsiGame()) {
+    // The ANSI game's input got exactly the code page 932 bytes, and sent them.
+    const auto ansi = After(app.Journal(), "typed");
+    EXPECT_NE(std::find(ansi.begin(), ansi.end(), std::string("bytes settext table ") + kTypedCp932), ansi.end());
+    EXPECT_NE(std::find(ansi.begin(), ansi.end(), std::string("bytes sent table ") + kTypedCp932), ansi.end());
+  }
   ASSERT_TRUE(waitUntil([&] { return comboCount(combo) == 1; }, kWait));
-  EXPECT_EQ(comboItem(combo, 0), L"よろしく");
+  EXPECT_EQ(comboItem(combo, 0), kTyped);
   EXPECT_EQ(comboText(combo), L"");
   EXPECT_FALSE(isWindowEnabled(app.ButtonNamed(L"送信")));
   EXPECT_FALSE(isWindowEnabled(app.Button1()));
@@ -68,6 +79,9 @@ TEST(ChatSender, WhisperSendsAtOnceAndTellPreparesTheInput) {
   app.Command(kW1);
   ASSERT_TRUE(app.WaitJournal("settext lobby /w abc"));
   ASSERT_TRUE(app.WaitJournal("key lobby down 13"));
+  if (HoroneApp::AnsiGame()) {
+    EXPECT_TRUE(app.WaitJournal("bytes sent lobby 2F7720616263"));
+  }
   EXPECT_EQ(comboText(app.ComboBox1()), L"");
   EXPECT_EQ(comboCount(app.ComboBox1()), 0);  // not recorded
 
@@ -91,7 +105,9 @@ TEST(AutoSpectate, TheFirstTableInPlayFailsAndTheSecondOpens) {
     ASSERT_TRUE(app.GameCommand("lobby list " + toUtf8(L"第1卓 待機中|第2卓 プレイ中|第3卓 東南戦 プレイ中|第4卓 プレイ中")));
     ASSERT_TRUE(app.GameCommand("outcomes fail,open"));
     app.Start();
-    const int left = WaitCountdownAtMost(app, 594);
+    // The countdown's restart is checked once (it needs a few seconds of
+    // countdown first); the rounds repeat the run itself.
+    const int left = round == 0 ? WaitCountdownAtMost(app, 594) : 0;
     ASSERT_GE(left, 0) << "the countdown did not run down to 9分54秒: " << toUtf8(app.Panel(4));
     app.GameCommand("mark run");
     app.Command(kN3);
@@ -105,12 +121,55 @@ TEST(AutoSpectate, TheFirstTableInPlayFailsAndTheSecondOpens) {
         "key tablewin down 115", "key tablewin up 115"};
     EXPECT_EQ(run, expected);
     // The countdown starts again.
-    ASSERT_TRUE(WaitCountdownRestarted(app, left)) << "the countdown did not start again: " << toUtf8(app.Panel(4));
+    if (round == 0) {
+      ASSERT_TRUE(WaitCountdownRestarted(app, left)) << "the countdown did not start again: " << toUtf8(app.Panel(4));
+    }
     // A run with the table window open does nothing.
     app.GameCommand("mark again");
     app.Command(kN3);
     Settle(500);
     EXPECT_TRUE(Without(After(app.Journal(), "again"), "chatlog").empty());
+    EXPECT_EQ(app.CloseAndWait(), 0u);
+  }
+}
+
+// The game answers a click late, as a server may: the run waits for the
+// answer, and without one it ends the scan and restarts the countdown.
+TEST(AutoSpectate, SlowAnswersAreWaitedFor) {
+  const std::vector<std::string> firstClick = {"lb count", "lb setcursel 0", "lb gettext 0", "click spectate down",
+                                               "click spectate up"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> all = firstClick;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  const std::vector<std::string> f4 = {"key tablewin down 115", "key tablewin up 115"};
+  struct Case {
+    const char* what;
+    const char* outcomes;
+    std::vector<std::string> expected;  // the run's journal, without gettextlen and chat lines
+  } cases[] = {
+      {"the table window opens 3 s after the click", "open@3000", with({"table opened", f4[0], f4[1]})},
+      {"the failure dialog 300 ms after the click, the next table opens 1.5 s after its click", "fail@300,open@1500",
+       with({"dialog fail shown", "click failok down", "click failok up", "dialog fail closed", "lb setcursel 1",
+             "lb gettext 1", "click spectate down", "click spectate up", "table opened", f4[0], f4[1]})},
+      {"no answer", "none", firstClick},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HoroneApp app;
+    app.StartGame();
+    ASSERT_TRUE(app.GameCommand("lobby list " + toUtf8(L"第1卓 プレイ中|第2卓 プレイ中")));
+    ASSERT_TRUE(app.GameCommand(std::string("outcomes ") + c.outcomes));
+    app.Start();
+    // A few ticks first, so that a rise can only come from a reset.
+    const int left = WaitCountdownAtMost(app, 594);
+    ASSERT_GE(left, 0) << "the countdown did not run down to 9分54秒: " << toUtf8(app.Panel(4));
+    app.GameCommand("mark run");
+    app.Command(kN3);
+    ASSERT_TRUE(WaitCountdownRestarted(app, left)) << "the run did not restart the countdown: " << toUtf8(app.Panel(4));
+    Settle(500);
+    EXPECT_EQ(Without(Without(After(app.Journal(), "run"), "lb gettextlen"), "chatlog"), c.expected);
     EXPECT_EQ(app.CloseAndWait(), 0u);
   }
 }

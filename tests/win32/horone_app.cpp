@@ -81,6 +81,8 @@ HoroneApp::~HoroneApp() {
   if (game_.running()) game_.terminate();
 }
 
+bool HoroneApp::AnsiGame() { return getEnv(L"HORONE_GAME_ANSI").value_or(L"") == L"1"; }
+
 void HoroneApp::StartGame(const std::vector<std::string>& script) {
   std::vector<std::wstring> args = {L"--journal", journal_};
   if (!script.empty()) {
@@ -90,13 +92,42 @@ void HoroneApp::StartGame(const std::vector<std::string>& script) {
     args.push_back(L"--script");
     args.push_back(dir_.file(L"game-script.txt"));
   }
-  ProcessOptions o;
-  o.exe = dir_.file(L"gameclient.exe");
-  o.args = args;
-  o.workDir = dir_.path();
-  game_ = Process::start(o);
+  if (AnsiGame()) args.push_back(L"--ansi");
+  const std::wstring lang = getEnv(L"HORONE_GAME_LANG").value_or(L"");
+  if (lang.empty()) {
+    ProcessOptions o;
+    o.exe = dir_.file(L"gameclient.exe");
+    o.args = args;
+    o.workDir = dir_.path();
+    game_ = Process::start(o);
+  } else {
+    // A locale of its own, as a Japanese game on a foreign system: Wine takes
+    // a process's code page from the Unix locale it starts with, and a child
+    // started with CreateProcess gets its parent's Unix environment whatever
+    // its Windows environment says. So a Linux shell starts the Wine loader
+    // with the locale set, and leaves it running.
+    static constexpr char kScript[] = R"sh(cd "$1" || exit 4
+loader=$2 exe=$3 lang=$4
+shift 4
+LANG=$lang LC_ALL=$lang "$loader" "$exe" "$@" </dev/null >/dev/null 2>&1 &
+)sh";
+    const bool wide = sizeof(void*) == 8;
+    std::string loader = wide ? "/usr/lib/wine/wine64" : "/usr/lib/wine/wine";
+    if (auto own = getEnv(wide ? L"HORONE_WINE64" : L"HORONE_WINE32"); own && !own->empty()) loader = toUtf8(*own);
+    std::vector<std::string> shellArgs = {UnixFile(L""), loader, UnixFile(L"gameclient.exe"), toUtf8(lang)};
+    for (const auto& a : args) shellArgs.push_back(toUtf8(a));
+    ASSERT_EQ(Shell(kScript, shellArgs), 0) << "could not start the game under " << toUtf8(lang);
+    HWND control = waitForTopLevelWindow({L"HoroneStandinControl", L"", 0, false}, kWait);
+    ASSERT_NE(control, nullptr) << "the stand-in game client did not start under " << toUtf8(lang);
+    game_ = Process::open(windowProcessId(control));
+  }
   ASSERT_NE(waitForTopLevelWindow({L"HoroneStandinControl", L"", game_.pid(), false}, kWait), nullptr)
       << "the stand-in game client did not start";
+  // The ANSI game's texts are code page 932 only where its system code page
+  // is 932 (the Japanese locale), whatever ホロネ's is.
+  if (AnsiGame()) {
+    ASSERT_TRUE(WaitJournal("ansi codepage 932")) << "the ANSI game does not run with code page 932";
+  }
 }
 
 bool HoroneApp::GameCommand(const std::string& utf8Command) {
@@ -158,10 +189,12 @@ void HoroneApp::StartWithClock(const std::string& dateTime) {
   // clock (timers, timeouts) is left alone.
   // The i686 build runs under the i386 loader, which reads the clock through
   // entry points that the i386 libfaketime does not wrap: there our own
-  // clock_i386.so (tests/win32/clock_i386) does, from the same file.
+  // clock_i386.so (tests/win32/clock_i386) does, from the same file. The
+  // x86_64 loader takes the x86_64 libfaketime (where both are installed,
+  // the dynamic linker would skip the other one and the clock be real).
   static constexpr char kScript[] = R"sh(lib=$5
 if [ -z "$lib" ]; then
-  for f in /usr/lib/*/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1; do
+  for f in /usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1; do
     if [ -f "$f" ]; then lib=$f; break; fi
   done
 fi

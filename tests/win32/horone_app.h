@@ -43,8 +43,11 @@ class HoroneApp {
   const std::wstring& Folder() const { return dir_.path(); }
   std::wstring File(std::wstring_view name) const { return dir_.file(name); }
 
-  // The stand-in game client, with its own journal.
+  // The stand-in game client, with its own journal. With HORONE_GAME_ANSI=1
+  // in the environment it runs in its ANSI mode (--ansi), and with
+  // HORONE_GAME_LANG under that Unix locale, whatever the tests' own.
   void StartGame(const std::vector<std::string>& script = {});
+  static bool AnsiGame();
   bool GameCommand(const std::string& utf8Command);
   std::vector<std::string> Journal() const;
   // Waits until the journal has a line equal to `line`.
