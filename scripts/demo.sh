@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs ホロネ beside the stand-in game client
-# under Wine. On a desktop (DISPLAY set) it runs until you close ホロネ. Without
+# under Wine (the i686 release where this machine runs 32-bit code, else the
+# x86_64 build). On a desktop (DISPLAY set) it runs until you close ホロネ. Without
 # a display it runs under Xvfb, saves a screenshot once the demo chat has
 # arrived, prints its path and ends.
 set -euo pipefail
@@ -8,17 +9,23 @@ cd "$(dirname "$0")/.."
 repo=$(pwd)
 
 bash scripts/setup.sh
-cmake --preset mingw64 >/dev/null
-cmake --build --preset mingw64 --target horone gameclient
+# The i686 release, as users run it, where this machine runs 32-bit code.
+if bash scripts/i386-check.sh; then
+  preset=mingw32 prefix=$repo/build/wineprefix32
+else
+  preset=mingw64 prefix=$repo/build/wineprefix64
+fi
+cmake --preset $preset >/dev/null
+cmake --build --preset $preset --target horone gameclient
 
 # The program's folder: the settings file and the two list files live here.
 demo=$repo/build/demo
 mkdir -p "$demo"
-cp build/mingw64/src/win32/horone.exe build/mingw64/src/win32/HOROHK.DLL build/mingw64/standins/gameclient.exe "$demo/"
+cp build/$preset/src/win32/horone.exe build/$preset/src/win32/HOROHK.DLL build/$preset/standins/gameclient.exe "$demo/"
 [ -f "$demo/userlist.txt" ] || printf 'mjfan\r\nhanako\r\n' >"$demo/userlist.txt"
 [ -f "$demo/msglist.txt" ] || printf 'よろしくお願いします\r\nおつかれさまでした\r\n' >"$demo/msglist.txt"
 
-export HORONE_WINEPREFIX=${HORONE_WINEPREFIX:-$repo/build/wineprefix64}
+export HORONE_WINEPREFIX=${HORONE_WINEPREFIX:-$prefix}
 headless=0
 if [ -z "${DISPLAY:-}" ]; then
   headless=1
