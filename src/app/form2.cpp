@@ -54,6 +54,7 @@ TForm2::TForm2(Platform& platform)
   ListBox1.SetSorted([this](std::string_view a, std::string_view b) { return platform_.locale.CompareText(a, b); });
   Edit1.SetBorder(false);
   Edit1.SetReadOnly(true);
+  Edit1.SetGrayText(true);
   Edit1.SetTabStop(false);
   Edit1.SetTextSilently("Edit1");
 

@@ -235,10 +235,14 @@ class Edit : public Control {
   void SetReadOnly(bool r) { readOnly_ = r; }
   bool Border() const { return border_; }
   void SetBorder(bool b) { border_ = b; }
+  // Drawn in the shadow colour of buttons, as a field that is not for reading.
+  bool GrayText() const { return grayText_; }
+  void SetGrayText(bool g) { grayText_ = g; }
 
  private:
   bool readOnly_ = false;
   bool border_ = true;
+  bool grayText_ = false;
 };
 
 class ComboBox : public Control {
