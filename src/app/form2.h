@@ -11,27 +11,11 @@
 #include "widgets/widgets.h"
 #include "chatlog/daily_log.h"
 #include "chatlog/find_box.h"
+#include "app/menu_commands.h"
 
 namespace horone {
 
 using StringList = std::vector<std::string>;
-
-// Menu command ids, shared with the view (and with tests that drive the
-// window from outside).
-enum CommandId : int {
-  kCmdExit1 = 101,
-  kCmdN3 = 102,
-  kCmdN4 = 103,
-  kCmdAbout1 = 104,
-  kCmdA1 = 201,
-  kCmdN1 = 202,
-  kCmdN2 = 203,
-  kCmdFind1 = 204,
-  kCmdSaveCsv1 = 205,
-  kCmdDailyLog1 = 206,
-  kCmdW1 = 301,
-  kCmdT1 = 302,
-};
 
 class TAboutBox;
 
@@ -56,6 +40,11 @@ class TForm2 : public Form {
   void N4Click();
   void StatusBar1Resize();
   void About1Click();
+  // The view switches' table (view_options.cpp): the check boxes [first, end)
+  // ticked from their flags; one switch's column or panel shown from its flag.
+  void ShowViewSwitches(int first, int end);
+  void ShowViewSwitch(int i);
+  void ViewSwitchClicked(int i);
 
   // Chat log.
   void Edit1Change();
@@ -134,22 +123,22 @@ class TForm2 : public Form {
   Edit Edit1;
   StatusBar StatusBar1;
 
-  MenuItem Exit1{"Exit1", "終了"};
-  MenuItem N3{"N3", "自動観戦"};
-  MenuItem N4{"N4", "設定非表示"};
-  MenuItem About1{"About1", "バージョン情報"};
-  MenuItem a1{"a1", "ユーザ名をリストに追加"};
-  MenuItem N1{"N1", "ユーザ名をクリップボードにコピー"};
-  MenuItem N2{"N2", "内容をクリップボードにコピー"};
-  MenuItem w1{"w1", "/w ユーザ名"};
-  MenuItem t1{"t1", "/t ユーザ名 メッセージ"};
+  MenuItem Exit1{"Exit1", "終了", menu_commands::kExit1};
+  MenuItem N3{"N3", "自動観戦", menu_commands::kN3};
+  MenuItem N4{"N4", "設定非表示", menu_commands::kN4};
+  MenuItem About1{"About1", "バージョン情報", menu_commands::kAbout1};
+  MenuItem a1{"a1", "ユーザ名をリストに追加", menu_commands::kA1};
+  MenuItem N1{"N1", "ユーザ名をクリップボードにコピー", menu_commands::kN1};
+  MenuItem N2{"N2", "内容をクリップボードにコピー", menu_commands::kN2};
+  MenuItem w1{"w1", "/w ユーザ名", menu_commands::kW1};
+  MenuItem t1{"t1", "/t ユーザ名 メッセージ", menu_commands::kT1};
   Menu MainMenu1{"MainMenu1", {&Exit1, &N3, &N4, &About1}};
   // Appended to the grid's menu, behind separators: find, export, daily files.
   MenuItem N5{"N5", "-"};
-  MenuItem Find1{"Find1", "検索..."};
-  MenuItem SaveCsv1{"SaveCsv1", "CSVで保存..."};
+  MenuItem Find1{"Find1", "検索...", menu_commands::kFind1};
+  MenuItem SaveCsv1{"SaveCsv1", "CSVで保存...", menu_commands::kSaveCsv1};
   MenuItem N6{"N6", "-"};
-  MenuItem DailyLog1{"DailyLog1", "日別ログをファイルに保存"};
+  MenuItem DailyLog1{"DailyLog1", "日別ログをファイルに保存", menu_commands::kDailyLog1};
   Menu PopupMenu1{"PopupMenu1", {&a1, &N1, &N2, &N5, &Find1, &SaveCsv1, &N6, &DailyLog1}};
   Menu PopupMenu2{"PopupMenu2", {&w1, &t1}};
 

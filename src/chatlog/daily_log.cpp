@@ -1,6 +1,7 @@
 #include "chatlog/daily_log.h"
 
 #include "app/form2.h"
+#include "layout/main_window.h"
 #include "base/text.h"
 
 namespace horone {
@@ -96,7 +97,7 @@ void TForm2::LogRowToFile(const LocalTime& time, int row) {
   // has been written: a message box per line would stop the intake.
   if (logFailureShown_) return;
   logFailureShown_ = true;
-  StatusBar1.SetPanelText(1, Format1("ログファイル %s に書き込めません", platform_.locale.PathForDisplay(dailyLog_.Path())));
+  StatusBar1.SetPanelText(status_panel::kContent, Format1("ログファイル %s に書き込めません", platform_.locale.PathForDisplay(dailyLog_.Path())));
 }
 
 void TForm2::DailyLog1Click() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/form2.h"
+#include "layout/main_window.h"
 #include "base/text.h"
 #include "game/game_windows.h"
 
@@ -62,8 +63,8 @@ void TForm2::Edit1Change() {
   if (tab > 0) Delete(user, tab, 1);
   std::string content = q > 0 ? line.substr(static_cast<size_t>(q)) : line;
 
-  StatusBar1.SetPanelText(0, user);
-  StatusBar1.SetPanelText(1, content);
+  StatusBar1.SetPanelText(status_panel::kUser, user);
+  StatusBar1.SetPanelText(status_panel::kContent, content);
 
   if (!LogAllUsers && !ListBox1.ContainsEqual(user)) return;
 
@@ -79,11 +80,11 @@ void TForm2::Edit1Change() {
   } else {
     place = Copy(desktop.ReadTitle(FindLobby(desktop)), 1, 18);
   }
-  StringGrid1.SetCell(0, r, place);
-  StringGrid1.SetCell(1, r, platform_.locale.ShortDate(now));
-  StringGrid1.SetCell(2, r, TimeText(now, platform_.locale.TimeSeparator()));
-  StringGrid1.SetCell(3, r, user);
-  StringGrid1.SetCell(4, r, content);
+  StringGrid1.SetCell(log_column::kPlace, r, place);
+  StringGrid1.SetCell(log_column::kDate, r, platform_.locale.ShortDate(now));
+  StringGrid1.SetCell(log_column::kTime, r, TimeText(now, platform_.locale.TimeSeparator()));
+  StringGrid1.SetCell(log_column::kUser, r, user);
+  StringGrid1.SetCell(log_column::kContent, r, content);
   if (LogToDailyFiles) LogRowToFile(now, r);
 
   if (AutoScrollLog) StringGrid1.SetRow(r + 1);

@@ -6,6 +6,7 @@
 #include "chatlog/log_search.h"
 
 #include "app/form2.h"
+#include "layout/main_window.h"
 
 namespace horone {
 
@@ -31,7 +32,8 @@ void TForm2::FindInLog(bool forward) {
   }
   Locale& locale = platform_.locale;
   const int row = FindLogRow(StringGrid1.RowCount() - 2, StringGrid1.Row(), forward, [&](int r) {
-    return locale.ContainsText(StringGrid1.Cell(3, r), pattern) || locale.ContainsText(StringGrid1.Cell(4, r), pattern);
+    return locale.ContainsText(StringGrid1.Cell(log_column::kUser, r), pattern) ||
+           locale.ContainsText(StringGrid1.Cell(log_column::kContent, r), pattern);
   });
   FindBox.ResultLabel.SetCaption(row == 0 ? "見つかりません" : "");
   if (row != 0) StringGrid1.SetRow(row);

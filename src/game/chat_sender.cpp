@@ -1,24 +1,21 @@
 // Sending chat into the game: the text goes into the game's own chat input
 // and Enter is pressed there.
 #include "app/form2.h"
+#include "base/keys.h"
 #include "game/game_windows.h"
 
 namespace horone {
-
-namespace {
-constexpr std::uint16_t kVkReturn = 13;
-}
 
 void TForm2::SendChatText() {
   auto& desktop = platform_.desktop;
   const WindowHandle input = FindChatInput(desktop);
   desktop.PutText(input, ComboBox1.Text());
-  desktop.PostKey(input, true, kVkReturn);
-  desktop.PostKey(input, false, kVkReturn);
+  desktop.PostKey(input, true, kKeyReturn);
+  desktop.PostKey(input, false, kKeyReturn);
 }
 
 void TForm2::ComboBox1KeyDown(std::uint16_t& key, ShiftState /*shift*/) {
-  if (key != kVkReturn) return;
+  if (key != kKeyReturn) return;
   SendChatText();
   RecordSentText();
 }

@@ -1,6 +1,7 @@
 #include "game/countdown.h"
 
 #include "app/form2.h"
+#include "layout/main_window.h"
 #include "base/text.h"
 
 namespace horone {
@@ -19,7 +20,7 @@ std::string CountdownText(std::int32_t ticks) {
 void TForm2::Timer2Timer() {
   // The count is a signed 32-bit integer that wraps like the platform's.
   CountdownTicks = static_cast<std::int32_t>(static_cast<std::uint32_t>(CountdownTicks) + 1u);
-  StatusBar1.SetPanelText(4, CountdownText(CountdownTicks));
+  StatusBar1.SetPanelText(status_panel::kCountdown, CountdownText(CountdownTicks));
 }
 
 }  // namespace horone

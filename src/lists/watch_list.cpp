@@ -1,6 +1,7 @@
 // The watch list: the user names whose lines are logged while not all users
 // are. Only the Exit command writes it back.
 #include "app/form2.h"
+#include "base/keys.h"
 
 namespace horone {
 
@@ -20,7 +21,7 @@ void TForm2::Button4Click() {
 }
 
 void TForm2::Edit2KeyUp(std::uint16_t& key, ShiftState /*shift*/) {
-  if (key == 13) Button4Click();
+  if (key == kKeyReturn) Button4Click();
 }
 
 void TForm2::ListBox1Click() { Button5.SetEnabled(true); }

@@ -389,8 +389,11 @@ class StatusBar : public Control {
 
 class MenuItem : public Component {
  public:
-  MenuItem(std::string name, std::string caption) : Component(std::move(name)), caption_(std::move(caption)) {}
+  // `commandId`: the id the platform's menu reports the item by (0 for a separator).
+  MenuItem(std::string name, std::string caption, int commandId = 0)
+      : Component(std::move(name)), caption_(std::move(caption)), commandId_(commandId) {}
   std::function<void()> onClick;
+  int CommandId() const { return commandId_; }
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string c) {
     caption_ = std::move(c);
@@ -415,6 +418,7 @@ class MenuItem : public Component {
 
  private:
   std::string caption_;
+  int commandId_;
   bool enabled_ = true;
   bool checked_ = false;
 };

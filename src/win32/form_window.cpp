@@ -40,7 +40,7 @@ FormWindow::FormWindow(HINSTANCE instance, Form& form, FormWindowOptions options
   if (options_.sizable) style |= WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
   else exStyle |= WS_EX_DLGMODALFRAME;
 
-  if (options_.mainMenu) menus_.Build(*options_.mainMenu, options_.contextMenus, options_.commands, *this);
+  if (options_.mainMenu) menus_.Build(*options_.mainMenu, options_.contextMenus, *this);
 
   int width = form_.Width(), height = form_.Height();
   if (options_.clientSized) {

@@ -44,12 +44,6 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   options.className = L"TForm2";
   options.mainMenu = &form.MainMenu1;
   options.contextMenus = {{&form.StringGrid1, &form.PopupMenu1}, {&form.ListBox1, &form.PopupMenu2}};
-  options.commands = {{&form.Exit1, kCmdExit1}, {&form.N3, kCmdN3}, {&form.N4, kCmdN4}, {&form.About1, kCmdAbout1},
-                      {&form.a1, kCmdA1},       {&form.N1, kCmdN1}, {&form.N2, kCmdN2}, {&form.w1, kCmdW1},
-                      {&form.t1, kCmdT1}};
-  options.commands.insert(options.commands.end(), {{&form.Find1, kCmdFind1},
-                                                   {&form.SaveCsv1, kCmdSaveCsv1},
-                                                   {&form.DailyLog1, kCmdDailyLog1}});
   options.timers = {&form.Timer1, &form.Timer2};
   options.icon = icon;
   options.smallIcon = smallIcon;

@@ -11,22 +11,19 @@ Menus::~Menus() {
 }
 
 void Menus::Build(const Menu& mainMenu, const std::vector<std::pair<const Control*, const Menu*>>& contextMenus,
-                  const std::vector<MenuBinding>& commands, ViewSink& sink) {
-  for (const MenuBinding& m : commands) {
-    commandItems_[m.id] = m.item;
-    itemIds_[m.item] = m.id;
-    m.item->SetSink(&sink);
-  }
+                  ViewSink& sink) {
   auto fill = [&](HMENU menu, const Menu& model) {
     for (MenuItem* item : model.items) {
       if (item->IsSeparator()) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         continue;
       }
+      commandItems_[item->CommandId()] = item;
+      item->SetSink(&sink);
       const std::wstring caption = Widen(item->Caption());
       AppendMenuW(menu,
                   MF_STRING | (item->Enabled() ? MF_ENABLED : MF_GRAYED) | (item->Checked() ? MF_CHECKED : MF_UNCHECKED),
-                  static_cast<UINT_PTR>(itemIds_[item]), caption.c_str());
+                  static_cast<UINT_PTR>(item->CommandId()), caption.c_str());
       itemMenus_[item].push_back(menu);
     }
   };
@@ -45,7 +42,7 @@ MenuItem* Menus::ItemOf(int id) const {
 }
 
 void Menus::Apply(const MenuItem& item, HWND window) {
-  const auto id = static_cast<UINT>(itemIds_[&item]);
+  const auto id = static_cast<UINT>(item.CommandId());
   for (HMENU menu : itemMenus_[&item]) {
     const std::wstring caption = Widen(item.Caption());
     MENUITEMINFOW info = {};

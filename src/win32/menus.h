@@ -1,5 +1,6 @@
 // The menus of a form window: the menu bar, the context menus of controls,
-// and the map from command ids to the menu items' models.
+// and the map from command ids to the menu items' models, built from the
+// command ids the items carry (app/menu_commands.h for the main window's).
 #pragma once
 
 #include <windows.h>
@@ -12,11 +13,6 @@
 
 namespace horone::win32 {
 
-struct MenuBinding {
-  MenuItem* item;
-  int id;
-};
-
 class Menus {
  public:
   Menus() = default;
@@ -27,7 +23,7 @@ class Menus {
   // Builds the menu bar and the context menus; the items report their
   // changes to `sink`.
   void Build(const Menu& mainMenu, const std::vector<std::pair<const Control*, const Menu*>>& contextMenus,
-             const std::vector<MenuBinding>& commands, ViewSink& sink);
+             ViewSink& sink);
   HMENU Bar() const { return bar_; }
   // The item of a command id, or nullptr.
   MenuItem* ItemOf(int id) const;
@@ -40,7 +36,6 @@ class Menus {
   HMENU bar_ = nullptr;  // destroyed with the window
   std::vector<std::pair<const Control*, HMENU>> popups_;
   std::unordered_map<int, MenuItem*> commandItems_;
-  std::unordered_map<const MenuItem*, int> itemIds_;
   std::unordered_map<const MenuItem*, std::vector<HMENU>> itemMenus_;
 };
 
