@@ -25,4 +25,8 @@ void AppendCsvRecord(std::string& out, const std::array<std::string_view, String
 // 932 and converted to UTF-8 one by one, so the file is never held twice.
 std::string GridToCsvFile(const StringGrid& grid, Locale& locale);
 
+// Asks for a file through the save dialog and writes the whole grid into
+// it as GridToCsvFile gives it, through a temporary file.
+void SaveGridAsCsv(Platform& platform, const StringGrid& grid);
+
 }  // namespace horone

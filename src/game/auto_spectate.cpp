@@ -1,6 +1,7 @@
 // Auto-spectate: walk the lobby's table list from the top, try each table in
 // play until the table window opens, dismissing the failure dialog between.
-#include "app/form2.h"
+#include "game/auto_spectate.h"
+
 #include "base/text.h"
 #include "game/countdown.h"
 #include "game/game_windows.h"
@@ -16,7 +17,7 @@ void Click(GameDesktop& d, WindowHandle button) {
   d.SendMouseButton(button, false);
 }
 
-// Re-enables N3 however the run ends.
+// Re-enables the menu item however the run ends.
 struct RunGuard {
   MenuItem& item;
   bool& running;
@@ -27,21 +28,14 @@ struct RunGuard {
 };
 }  // namespace
 
-void TForm2::Timer1Timer() {
-  // A timed run that falls due while a run waits (and so handles pending
-  // events) is skipped: runs never nest. The timer keeps its schedule.
-  if (spectateRunning_) return;
-  N3Click();
-}
-
-void TForm2::N3Click() {
-  if (spectateRunning_) return;
+void AutoSpectate::Run() {
+  if (running_) return;
   auto& d = platform_.desktop;
   auto& pump = platform_.pump;
 
-  N3.SetEnabled(false);
-  spectateRunning_ = true;
-  RunGuard guard{N3, spectateRunning_};
+  trigger_.SetEnabled(false);
+  running_ = true;
+  RunGuard guard{trigger_, running_};
 
   if (FindTableWindow(d)) return;
 
