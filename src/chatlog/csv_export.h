@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "ports/ports.h"
-#include "widgets/widgets.h"
+#include "widgets/string_grid.h"
 
 namespace horone {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "ports/ports.h"
-#include "widgets/widgets.h"
+#include "widgets/controls.h"
 
 namespace horone {
 

@@ -10,7 +10,8 @@
 
 #include "chatlog/daily_log.h"
 #include "ports/ports.h"
-#include "widgets/widgets.h"
+#include "widgets/controls.h"
+#include "widgets/string_grid.h"
 
 namespace horone {
 

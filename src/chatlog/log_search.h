@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ports/ports.h"
-#include "widgets/widgets.h"
+#include "widgets/string_grid.h"
 
 namespace horone {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ports/ports.h"
-#include "widgets/widgets.h"
+#include "widgets/menu.h"
 
 namespace horone {
 

@@ -8,7 +8,7 @@
 
 #include "lists/list_file.h"
 #include "ports/ports.h"
-#include "widgets/widgets.h"
+#include "widgets/controls.h"
 
 namespace horone {
 

@@ -82,9 +82,8 @@ bool ComboBoxView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& re
   if (h == hwnd_) return false;  // the keys are the edit field's
   if (OneLineFieldKeys(h, msg, wp, lp, result)) return true;
   if (msg == WM_KEYDOWN) {
-    const auto key = static_cast<std::uint16_t>(wp);
-    const ShiftState shift = CurrentShift();
-    window_.Run([this, key, shift] { combo_.UserKeyDown(key, shift); });
+    const KeyEvent e = KeyEventOf(wp);
+    window_.Run([this, e] { combo_.UserKeyDown(e.key, e.shift); });
   }
   return false;
 }

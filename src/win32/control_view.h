@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "widgets/widgets.h"
@@ -91,6 +92,13 @@ std::unique_ptr<ControlView> MakeControlView(FormWindow& window, Control& model)
 
 // The modifier keys held now.
 ShiftState CurrentShift();
+
+// The key of a WM_KEYDOWN or WM_KEYUP, with the modifier keys held now.
+struct KeyEvent {
+  std::uint16_t key;
+  ShiftState shift;
+};
+inline KeyEvent KeyEventOf(WPARAM wp) { return {static_cast<std::uint16_t>(wp), CurrentShift()}; }
 
 // What every window follows of its model: visibility, enabled state,
 // caption and focus. False for any other change.

@@ -57,9 +57,8 @@ bool EditView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result
   if (edit_.ReadOnly()) return false;
   if (OneLineFieldKeys(h, msg, wp, lp, result)) return true;
   if (msg == WM_KEYUP) {
-    const auto key = static_cast<std::uint16_t>(wp);
-    const ShiftState shift = CurrentShift();
-    window_.Run([this, key, shift] { edit_.UserKeyUp(key, shift); });
+    const KeyEvent e = KeyEventOf(wp);
+    window_.Run([this, e] { edit_.UserKeyUp(e.key, e.shift); });
   }
   return false;
 }

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "win32/control_view.h"
 #include "win32/edit_view.h"
+#include "win32/messages.h"
 #include "win32/simple_views.h"
 #include "win32/text_win32.h"
 
@@ -132,7 +133,7 @@ void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {
     Quiet q(*this);
     for (auto& view : views_) {
       if (!view->Hwnd()) continue;
-      SendMessageW(view->Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+      SetFont(view->Hwnd(), font_);
       view->OnDpiChanged();
     }
   }
@@ -258,7 +259,7 @@ LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       if (form_.onClose) Run(form_.onClose);
-      form_.MarkClosed();
+      form_.PlatformClosed();
       DestroyWindow(hwnd_);
       return 0;
     case WM_DESTROY:

@@ -245,10 +245,9 @@ bool GridView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result
     case WM_KEYDOWN: {
       // The grid's key event; a key its handler takes (sets to 0) does not
       // reach the list view.
-      const auto key = static_cast<std::uint16_t>(wp);
-      const ShiftState shift = CurrentShift();
-      std::uint16_t left = key;
-      window_.Run([this, &left, key, shift] { left = grid_.UserKeyDown(key, shift); });
+      const KeyEvent e = KeyEventOf(wp);
+      std::uint16_t left = e.key;
+      window_.Run([this, &left, e] { left = grid_.UserKeyDown(e.key, e.shift); });
       result = 0;
       return left == 0;
     }

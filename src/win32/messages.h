@@ -29,6 +29,11 @@ inline std::wstring TextOf(HWND h) {
   return s;
 }
 
+// --- edits -----------------------------------------------------------------------
+
+// Selects the whole text; no error return.
+inline void EditSelectAll(HWND h) { Direct(h, EM_SETSEL, 0, -1); }
+
 // --- buttons and static controls --------------------------------------------
 
 inline void SetCheck(HWND h, bool checked) { Direct(h, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0); }

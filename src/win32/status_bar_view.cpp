@@ -14,7 +14,7 @@ CreateArgs StatusBarView::Args() const {
 
 void StatusBarView::Created() {
   SyncParts();
-  bar_.RaiseResize();  // as a real bar is resized once it exists
+  bar_.PlatformSized();  // as a real bar is resized once it exists
 }
 
 void StatusBarView::SyncParts() {

@@ -56,7 +56,7 @@ void FormWindow::ShowModeless() {
     if (c->GetKind() != Kind::Edit || static_cast<Edit*>(c)->ReadOnly()) continue;
     if (ControlView* view = ViewOf(*c); view && view->Hwnd()) {
       SetFocus(view->Hwnd());
-      SendMessageW(view->Hwnd(), EM_SETSEL, 0, -1);
+      EditSelectAll(view->Hwnd());
     }
     break;
   }
