@@ -2,6 +2,7 @@
 // play until the table window opens, dismissing the failure dialog between.
 #include "game/auto_spectate.h"
 
+#include "base/keys.h"
 #include "base/text.h"
 #include "game/countdown.h"
 #include "game/game_windows.h"
@@ -10,7 +11,6 @@ namespace horone {
 
 namespace {
 constexpr int kMaxWaitPasses = 5000;
-constexpr std::uint16_t kVkF4 = 115;
 
 void Click(GameDesktop& d, WindowHandle button) {
   d.SendMouseButton(button, true);
@@ -73,8 +73,8 @@ void AutoSpectate::Run() {
 
     if (failure) continue;
 
-    d.PostKey(table, true, kVkF4);
-    d.PostKey(table, false, kVkF4);
+    d.PostKey(table, true, kKeyF4);
+    d.PostKey(table, false, kKeyF4);
     CountdownTicks = 0;
     break;
   }
