@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "layout/main_window.h"
 #include "base/text.h"
 #include "game/game_windows.h"
+#include "layout/main_window.h"
 
 namespace horone {
 
