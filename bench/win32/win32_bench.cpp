@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "win32_test_support.h"
+#include "../../src/app/menu_commands.h"
 
 namespace {
 
@@ -33,7 +34,6 @@ constexpr int kDeliveryRuns = 3;   // timed deliveries into each edit, per setti
 constexpr int kLines = 200;        // lines per delivery (ホロネ takes tens of ms a line under Wine)
 constexpr int kTraceLines = 21;    // lines per target in the "trace" mode
 constexpr DWORD kTimeoutMs = 60000;
-constexpr WORD kCmdExit1 = 101;
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "win32_bench: %s\n", what.c_str());
@@ -237,7 +237,7 @@ void BenchStartup(const std::wstring& minimalExe) {
       if (program == 2) {
         Running r = StartTimed(bare.exe, cwd, L"TForm2", L"ホロネ v1.01");
         Sleep(50);
-        postCommand(r.window, kCmdExit1);
+        postCommand(r.window, horone::menu_commands::kExit1);
         WaitEnd(r.process, Stopwatch());
         if (run >= 0) bareStart.push_back(r.startMs);
       } else if (program == 0) {
@@ -245,7 +245,7 @@ void BenchStartup(const std::wstring& minimalExe) {
         Running r = StartTimed(folder.exe, cwd, L"TForm2", L"ホロネ v1.01", ListsLoaded);
         Sleep(50);  // let the first paint finish, as a user would look at it
         Stopwatch clock;
-        postCommand(r.window, kCmdExit1);
+        postCommand(r.window, horone::menu_commands::kExit1);
         const double ms = WaitEnd(r.process, clock);
         if (WriteTime(userList) == before[0] || WriteTime(msgList) == before[1]) Fail("Exit did not write both lists");
         if (CountLines(readFileBytes(userList)) != kNames || CountLines(readFileBytes(msgList)) != kHistory) {

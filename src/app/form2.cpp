@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/integer.h"
+#include "layout/main_window.h"
 
 namespace horone {
 
@@ -54,6 +55,7 @@ TForm2::TForm2(Platform& platform)
   ListBox1.SetSorted([this](std::string_view a, std::string_view b) { return platform_.locale.CompareText(a, b); });
   Edit1.SetBorder(false);
   Edit1.SetReadOnly(true);
+  Edit1.SetGrayText(true);
   Edit1.SetTabStop(false);
   Edit1.SetTextSilently("Edit1");
 
@@ -125,21 +127,11 @@ void TForm2::FormCreate() {
   N4.SetCaption(ShowSettingsPanel ? "設定非表示" : "設定表示");
   Panel3.SetVisible(ShowSettingsPanel);
 
-  CheckBox1.SetChecked(AutoScrollLog);
-  StatusBar1.SetPanelText(2, AutoScrollLog ? "自動スクロールオン" : "自動スクロールオフ");
-  CheckBox2.SetChecked(LogAllUsers);
-  StatusBar1.SetPanelText(3, LogAllUsers ? "全ユーザ出力中" : "指定ユーザ出力中");
-
+  ShowViewSwitches(0, 2);  // auto-scroll, all users
   StringGrid1.SetRowCount(2);
-
-  CheckBox3.SetChecked(ShowPlaceColumn);
-  StringGrid1.SetColWidth(0, ShowPlaceColumn ? 120 : -1);
-  CheckBox4.SetChecked(ShowDateColumn);
-  StringGrid1.SetColWidth(1, ShowDateColumn ? 60 : -1);
-  CheckBox5.SetChecked(ShowTimeColumn);
-  StringGrid1.SetColWidth(2, ShowTimeColumn ? 60 : -1);
-  StringGrid1.SetColWidth(3, 100);
-  StringGrid1.SetColWidth(4, 390);
+  ShowViewSwitches(2, 5);  // the place, date and time columns
+  StringGrid1.SetColWidth(log_column::kUser, 100);
+  StringGrid1.SetColWidth(log_column::kContent, 390);
 
   static constexpr const char* kHeaders[] = {"場所", "年月日", "時間", "ユーザ名", "内容"};
   for (int c = 0; c < StringGrid::kColumns; ++c) StringGrid1.SetCell(c, 0, kHeaders[c]);

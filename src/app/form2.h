@@ -1,5 +1,9 @@
-// The main window: its components, its members and its lifecycle.
-// Handlers are defined in the folders of the subsystems they belong to.
+// The main window: its components in the layout's order, the members the
+// program's vocabulary names, and the handlers of its events. The handlers
+// keep their names (the hook library and the tests find the controls by
+// them) and hand on to one object per subsystem (chatlog/, lists/, game/);
+// they are defined in app/, a file per subsystem. The subsystems know
+// nothing of the form: app/ composes them.
 #pragma once
 
 #include <cstdint>
@@ -7,31 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "ports/ports.h"
-#include "widgets/widgets.h"
+#include "app/menu_commands.h"
 #include "chatlog/daily_log.h"
 #include "chatlog/find_box.h"
+#include "chatlog/intake.h"
+#include "game/auto_spectate.h"
+#include "lists/list_file.h"
+#include "lists/message_history.h"
+#include "lists/watch_list.h"
+#include "ports/ports.h"
+#include "widgets/widgets.h"
 
 namespace horone {
-
-using StringList = std::vector<std::string>;
-
-// Menu command ids, shared with the view (and with tests that drive the
-// window from outside).
-enum CommandId : int {
-  kCmdExit1 = 101,
-  kCmdN3 = 102,
-  kCmdN4 = 103,
-  kCmdAbout1 = 104,
-  kCmdA1 = 201,
-  kCmdN1 = 202,
-  kCmdN2 = 203,
-  kCmdFind1 = 204,
-  kCmdSaveCsv1 = 205,
-  kCmdDailyLog1 = 206,
-  kCmdW1 = 301,
-  kCmdT1 = 302,
-};
 
 class TAboutBox;
 
@@ -41,13 +32,13 @@ class TForm2 : public Form {
   explicit TForm2(Platform& platform);
   ~TForm2() override;
 
-  // Lifecycle.
+  // Lifecycle (form2.cpp).
   void FormCreate();
   void FormClose();
   void FormShow() {}
   void Exit1Click();
 
-  // View options.
+  // View options (view_options.cpp).
   void CheckBox1Click();
   void CheckBox2Click();
   void CheckBox3Click();
@@ -57,22 +48,20 @@ class TForm2 : public Form {
   void StatusBar1Resize();
   void About1Click();
 
-  // Chat log.
+  // Chat log: intake, row commands, daily files, find and export
+  // (chat_log_handlers.cpp).
   void Edit1Change();
   void StringGrid1SelectCell(int col, int row, bool& canSelect);
   void a1Click();
   void N1Click();
   void N2Click();
-
-  // Chat log on disk, find and export.
-  void LogRowToFile(const LocalTime& time, int row);
   void DailyLog1Click();
   void Find1Click();
   void FindInLog(bool forward);
   void StringGrid1KeyDown(std::uint16_t& key, ShiftState shift);
   void SaveCsv1Click();
 
-  // Watch list.
+  // Watch list (list_handlers.cpp).
   void LoadWatchList();
   void AddWatchedUser(const std::string& name);
   void Button4Click();
@@ -82,14 +71,14 @@ class TForm2 : public Form {
   void Button5Click();
   void SaveWatchList();
 
-  // Message history.
+  // Message history (list_handlers.cpp).
   void LoadMessageHistory();
   void RecordSentText();
   void Button1Click();
   void ComboBox1Change();
   void SaveMessageHistory();
 
-  // Game client automation.
+  // Game client automation (game_handlers.cpp).
   void SendChatText();
   void ComboBox1KeyDown(std::uint16_t& key, ShiftState shift);
   void Button9Click();
@@ -99,7 +88,7 @@ class TForm2 : public Form {
   void Timer1Timer();
   void Timer2Timer();
 
-  // Settings file.
+  // Settings file (settings.cpp).
   std::string SettingsPath();
   void LoadSettings();
   void SaveSettings();
@@ -107,7 +96,6 @@ class TForm2 : public Form {
   void SaveLogSettings();
 
   void SetAboutBox(TAboutBox* box) { aboutBox_ = box; }
-  Platform& Services() { return platform_; }
 
   // Components, in the layout's order.
   Panel Panel1;
@@ -134,22 +122,22 @@ class TForm2 : public Form {
   Edit Edit1;
   StatusBar StatusBar1;
 
-  MenuItem Exit1{"Exit1", "終了"};
-  MenuItem N3{"N3", "自動観戦"};
-  MenuItem N4{"N4", "設定非表示"};
-  MenuItem About1{"About1", "バージョン情報"};
-  MenuItem a1{"a1", "ユーザ名をリストに追加"};
-  MenuItem N1{"N1", "ユーザ名をクリップボードにコピー"};
-  MenuItem N2{"N2", "内容をクリップボードにコピー"};
-  MenuItem w1{"w1", "/w ユーザ名"};
-  MenuItem t1{"t1", "/t ユーザ名 メッセージ"};
+  MenuItem Exit1{"Exit1", "終了", menu_commands::kExit1};
+  MenuItem N3{"N3", "自動観戦", menu_commands::kN3};
+  MenuItem N4{"N4", "設定非表示", menu_commands::kN4};
+  MenuItem About1{"About1", "バージョン情報", menu_commands::kAbout1};
+  MenuItem a1{"a1", "ユーザ名をリストに追加", menu_commands::kA1};
+  MenuItem N1{"N1", "ユーザ名をクリップボードにコピー", menu_commands::kN1};
+  MenuItem N2{"N2", "内容をクリップボードにコピー", menu_commands::kN2};
+  MenuItem w1{"w1", "/w ユーザ名", menu_commands::kW1};
+  MenuItem t1{"t1", "/t ユーザ名 メッセージ", menu_commands::kT1};
   Menu MainMenu1{"MainMenu1", {&Exit1, &N3, &N4, &About1}};
   // Appended to the grid's menu, behind separators: find, export, daily files.
   MenuItem N5{"N5", "-"};
-  MenuItem Find1{"Find1", "検索..."};
-  MenuItem SaveCsv1{"SaveCsv1", "CSVで保存..."};
+  MenuItem Find1{"Find1", "検索...", menu_commands::kFind1};
+  MenuItem SaveCsv1{"SaveCsv1", "CSVで保存...", menu_commands::kSaveCsv1};
   MenuItem N6{"N6", "-"};
-  MenuItem DailyLog1{"DailyLog1", "日別ログをファイルに保存"};
+  MenuItem DailyLog1{"DailyLog1", "日別ログをファイルに保存", menu_commands::kDailyLog1};
   Menu PopupMenu1{"PopupMenu1", {&a1, &N1, &N2, &N5, &Find1, &SaveCsv1, &N6, &DailyLog1}};
   Menu PopupMenu2{"PopupMenu2", {&w1, &t1}};
 
@@ -176,29 +164,26 @@ class TForm2 : public Form {
   // The find box, rendered beside the main window.
   TFindBox FindBox;
 
-  // Whether the stored list file may be replaced at the Exit command: not
-  // when this run never loaded it, or when it existed but could not be read.
-  bool WatchListFileWritable() const { return watchListLoaded_; }
-  bool HistoryFileWritable() const { return historyLoaded_; }
-  bool SpectateRunning() const { return spectateRunning_; }
-
  private:
+  // The view switches' table (view_options.cpp): the check boxes [first, end)
+  // ticked from their flags; one switch's column or panel shown from its flag.
+  void ShowViewSwitches(int first, int end);
+  void ShowViewSwitch(int i);
+  void ViewSwitchClicked(int i);
   void CopyCellToClipboard(int col, const char* headerText);
-  std::string ProgramFile(const char* name);
-  StringList ReadListFile(const std::string& path, bool& readable);
-  void WriteListFile(const std::string& path, const StringList& entries);
 
   Platform& platform_;
   TAboutBox* aboutBox_ = nullptr;
-  bool watchListLoaded_ = false;
-  bool historyLoaded_ = false;
-  bool spectateRunning_ = false;
-  DailyLogWriter dailyLog_;
-  bool logSettingsStored_ = false;  // the settings file had the section "Log"
-  bool logSwitchChanged_ = false;   // the user switched the daily files this run
-  bool logFailureShown_ = false;    // a failed write was reported; cleared by a written row
-  bool defaultWidth_ = false;
-  bool defaultHeight_ = false;
+  bool defaultWidth_ = false;   // FOW was not stored: the layout's width, scaled
+  bool defaultHeight_ = false;  // FOH likewise
+
+  // The subsystems.
+  DailyLog dailyLog_{platform_, StatusBar1};
+  ChatIntake intake_{platform_, ListBox1, StringGrid1, StatusBar1, dailyLog_,
+                     {LogAllUsers, LogToDailyFiles, AutoScrollLog}};
+  WatchList watchList_{platform_, ListBox1, UserListBuffer};
+  SentMessages sentMessages_{platform_, ComboBox1, MessageHistory};
+  AutoSpectate spectate_{platform_, N3};
 };
 
 // The About box: layout only.

@@ -1,11 +1,11 @@
-// The settings file: the window's size and the six view switches, read at
-// construction and written at every close. (The daily log files' section:
-// log_settings.cpp.)
+// The settings file: the window's size and the six view switches, section
+// "Form", read at construction and written at every close; the daily log
+// files' section "Log" is the daily log's (chatlog/daily_log.h).
 #include "app/form2.h"
-#include "base/error.h"
 #include "base/integer.h"
 #include "base/path.h"
 #include "base/text.h"
+#include "ports/write_setting.h"
 
 namespace horone {
 
@@ -44,15 +44,17 @@ void TForm2::LoadSettings() {
 
 void TForm2::SaveSettings() {
   const std::string path = SettingsPath();
-  auto write = [&](const char* key, const std::string& value) {
-    if (!platform_.settings.Write(path, kSection, key, value)) {
-      throw UserError(Format1("%s に書き込めません", platform_.locale.PathForDisplay(path)));
-    }
-  };
-  write("FOW", IntToStr(Width()));
-  write("FOH", IntToStr(Height()));
-  for (const auto& f : kFlags) write(f.key, this->*f.member ? "1" : "0");
+  WriteSetting(platform_, path, kSection, "FOW", IntToStr(Width()));
+  WriteSetting(platform_, path, kSection, "FOH", IntToStr(Height()));
+  for (const auto& f : kFlags) WriteSetting(platform_, path, kSection, f.key, this->*f.member ? "1" : "0");
   SaveLogSettings();
 }
+
+void TForm2::LoadLogSettings() {
+  dailyLog_.LoadSettings(SettingsPath(), LogToDailyFiles, LogFolderText);
+  DailyLog1.SetChecked(LogToDailyFiles);
+}
+
+void TForm2::SaveLogSettings() { dailyLog_.SaveSettings(SettingsPath(), LogToDailyFiles, LogFolderText); }
 
 }  // namespace horone

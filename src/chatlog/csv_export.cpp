@@ -1,6 +1,5 @@
 #include "chatlog/csv_export.h"
 
-#include "app/form2.h"
 #include "base/error.h"
 #include "base/text.h"
 #include "chatlog/daily_log.h"
@@ -45,18 +44,18 @@ std::string GridToCsvFile(const StringGrid& grid, Locale& locale) {
   return file;
 }
 
-void TForm2::SaveCsv1Click() {
+void SaveGridAsCsv(Platform& platform, const StringGrid& grid) {
   SaveFileQuestion question;
   question.title = "CSVで保存";
-  question.fileName = "horone-" + IsoDate(platform_.clock.Now()) + ".csv";
+  question.fileName = "horone-" + IsoDate(platform.clock.Now()) + ".csv";
   question.typeName = "CSV ファイル";
   question.extension = "csv";
-  const std::optional<std::string> path = platform_.dialogs.AskSaveFile(question);
+  const std::optional<std::string> path = platform.dialogs.AskSaveFile(question);
   if (!path) return;
   // Written through a temporary file, like the list files: an old file of
   // that name is replaced only by a complete new one.
-  if (!platform_.files.WriteReplacing(*path, GridToCsvFile(StringGrid1, platform_.locale))) {
-    throw UserError(Format1("ファイル %s を作成できません", platform_.locale.PathForDisplay(*path)));
+  if (!platform.files.WriteReplacing(*path, GridToCsvFile(grid, platform.locale))) {
+    throw UserError(Format1("ファイル %s を作成できません", platform.locale.PathForDisplay(*path)));
   }
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "ports/ports.h"
-#include "widgets/widgets.h"
+#include "widgets/string_grid.h"
 
 namespace horone {
 
@@ -24,5 +24,9 @@ void AppendCsvRecord(std::string& out, const std::array<std::string_view, String
 // All five columns, shown or hidden. The records are built in code page
 // 932 and converted to UTF-8 one by one, so the file is never held twice.
 std::string GridToCsvFile(const StringGrid& grid, Locale& locale);
+
+// Asks for a file through the save dialog and writes the whole grid into
+// it as GridToCsvFile gives it, through a temporary file.
+void SaveGridAsCsv(Platform& platform, const StringGrid& grid);
 
 }  // namespace horone

@@ -1,7 +1,10 @@
 #include "chatlog/daily_log.h"
 
-#include "app/form2.h"
+#include "base/integer.h"
+#include "base/path.h"
 #include "base/text.h"
+#include "layout/main_window.h"
+#include "ports/write_setting.h"
 
 namespace horone {
 
@@ -19,6 +22,8 @@ void AppendDigits(std::string& out, int value, int digits) {
   for (int i = n; i < digits; ++i) out += '0';
   while (n > 0) out += buf[--n];
 }
+
+constexpr const char* kLogSection = "Log";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -84,26 +89,32 @@ bool DailyLogWriter::Append(ProgramFiles& files, const LocalTime& time, const Lo
   return files.Append(path_, record_);
 }
 
-// Fed by the intake with each row it logs.
-void TForm2::LogRowToFile(const LocalTime& time, int row) {
-  LogRowCells cells;
-  for (int c = 0; c < StringGrid::kColumns; ++c) cells[static_cast<size_t>(c)] = StringGrid1.Cell(c, row);
-  if (dailyLog_.Append(platform_.files, time, cells)) {
-    logFailureShown_ = false;
+void DailyLog::Append(const LocalTime& time, const LogRowCells& cells) {
+  if (writer_.Append(platform_.files, time, cells)) {
+    failureShown_ = false;
     return;
   }
-  // Said once, where the line's content stands, and not again until a row
-  // has been written: a message box per line would stop the intake.
-  if (logFailureShown_) return;
-  logFailureShown_ = true;
-  StatusBar1.SetPanelText(1, Format1("ログファイル %s に書き込めません", platform_.locale.PathForDisplay(dailyLog_.Path())));
+  if (failureShown_) return;
+  failureShown_ = true;
+  bar_.SetPanelText(status_panel::kContent,
+                    Format1("ログファイル %s に書き込めません", platform_.locale.PathForDisplay(writer_.Path())));
 }
 
-void TForm2::DailyLog1Click() {
-  DailyLog1.SetChecked(!DailyLog1.Checked());
-  LogToDailyFiles = DailyLog1.Checked();
-  logSwitchChanged_ = true;
-  logFailureShown_ = false;
+void DailyLog::LoadSettings(const std::string& settingsPath, bool& enabled, std::string& folderText) {
+  auto& store = platform_.settings;
+  const std::optional<std::string> storedEnabled = store.Read(settingsPath, kLogSection, "Enabled");
+  const std::optional<std::string> storedFolder = store.Read(settingsPath, kLogSection, "Folder");
+  settingsStored_ = storedEnabled.has_value() || storedFolder.has_value();
+  enabled = storedEnabled ? ParseFlag(*storedEnabled, false) : false;
+  folderText = storedFolder.value_or("log");
+  writer_.SetFolder(
+      DailyLogFolder(FolderOf(platform_.files.ExecutablePath()), platform_.locale.TextToUtf8(folderText)));
+}
+
+void DailyLog::SaveSettings(const std::string& settingsPath, bool enabled, const std::string& folderText) {
+  if (!settingsStored_ && !switchChanged_) return;
+  WriteSetting(platform_, settingsPath, kLogSection, "Enabled", enabled ? "1" : "0");
+  WriteSetting(platform_, settingsPath, kLogSection, "Folder", folderText);
 }
 
 }  // namespace horone

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ports/ports.h"
+#include "widgets/controls.h"
 
 namespace horone {
 
@@ -53,6 +54,41 @@ class DailyLogWriter {
   std::string path_;
   std::string record_;
   int year_ = -1, month_ = -1, day_ = -1;
+};
+
+// The daily log files as a subsystem: the writer, the settings section
+// "Log" and the report of a file that cannot be written.
+class DailyLog {
+ public:
+  // A failed write is reported in `bar`'s content panel.
+  DailyLog(Platform& platform, StatusBar& bar) : platform_(platform), bar_(bar) {}
+
+  // Section "Log" of the settings file at `settingsPath`: keys "Enabled" (a
+  // flag, off by default) and "Folder" (default "log", in the program's
+  // folder), into the form's flag and folder text.
+  void LoadSettings(const std::string& settingsPath, bool& enabled, std::string& folderText);
+  // Written only when the file had them already or the user switched the
+  // files during the run, so a settings file from before the daily logs
+  // stays as it was and turns nothing on.
+  void SaveSettings(const std::string& settingsPath, bool enabled, const std::string& folderText);
+  // The user turned the files on or off.
+  void UserSwitched() {
+    switchChanged_ = true;
+    failureShown_ = false;
+  }
+  // Appends one logged row to the file of its day. A file that cannot be
+  // written is said once, where the line's content stands, and not again
+  // until a row has been written: a message box per line would stop the
+  // intake.
+  void Append(const LocalTime& time, const LogRowCells& cells);
+
+ private:
+  Platform& platform_;
+  StatusBar& bar_;
+  DailyLogWriter writer_;
+  bool settingsStored_ = false;  // the settings file had the section "Log"
+  bool switchChanged_ = false;   // the user switched the daily files this run
+  bool failureShown_ = false;    // a failed write was reported; cleared by a written row
 };
 
 }  // namespace horone

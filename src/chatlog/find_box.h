@@ -6,14 +6,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/keys.h"
 #include "widgets/widgets.h"
 
 namespace horone {
-
-// Virtual-key codes the find keys use.
-constexpr std::uint16_t kKeyReturn = 0x0D;
-constexpr std::uint16_t kKeyF = 0x46;
-constexpr std::uint16_t kKeyF3 = 0x72;
 
 class TFindBox : public Form {
  public:

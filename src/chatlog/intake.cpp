@@ -1,12 +1,10 @@
-// The chat-line intake: every change of Edit1 is one line from the hook
-// library, "\r\n" user "\t>" content.
 #include "chatlog/intake.h"
 
 #include <cstdio>
 
-#include "app/form2.h"
 #include "base/text.h"
 #include "game/game_windows.h"
+#include "layout/main_window.h"
 
 namespace horone {
 
@@ -43,9 +41,9 @@ struct ExitCount {
 
 }  // namespace
 
-void TForm2::Edit1Change() {
+void ChatIntake::Take(const std::string& text) {
   const LocalTime now = platform_.clock.Now();
-  if (Edit1.Text().empty()) return;
+  if (text.empty()) return;
 
   ++IntakeEntries;
   ExitCount exitCount;
@@ -53,7 +51,7 @@ void TForm2::Edit1Change() {
   // the title read below) is dropped.
   if (IntakeEntries != IntakeExits + 1) return;
 
-  std::string line = Edit1.Text();
+  std::string line = text;
   const int crlf = Pos("\r\n", line);
   if (crlf > 0) Delete(line, crlf, 2);
   const int q = Pos(">", line);
@@ -62,14 +60,14 @@ void TForm2::Edit1Change() {
   if (tab > 0) Delete(user, tab, 1);
   std::string content = q > 0 ? line.substr(static_cast<size_t>(q)) : line;
 
-  StatusBar1.SetPanelText(0, user);
-  StatusBar1.SetPanelText(1, content);
+  bar_.SetPanelText(status_panel::kUser, user);
+  bar_.SetPanelText(status_panel::kContent, content);
 
-  if (!LogAllUsers && !ListBox1.ContainsEqual(user)) return;
+  if (!switches_.logAllUsers && !watchList_.ContainsEqual(user)) return;
 
   ++LoggedRows;
   const int r = LoggedRows;
-  StringGrid1.SetRowCount(StringGrid1.RowCount() + 1);
+  grid_.SetRowCount(grid_.RowCount() + 1);
 
   auto& desktop = platform_.desktop;
   std::string place;
@@ -79,14 +77,16 @@ void TForm2::Edit1Change() {
   } else {
     place = Copy(desktop.ReadTitle(FindLobby(desktop)), 1, 18);
   }
-  StringGrid1.SetCell(0, r, place);
-  StringGrid1.SetCell(1, r, platform_.locale.ShortDate(now));
-  StringGrid1.SetCell(2, r, TimeText(now, platform_.locale.TimeSeparator()));
-  StringGrid1.SetCell(3, r, user);
-  StringGrid1.SetCell(4, r, content);
-  if (LogToDailyFiles) LogRowToFile(now, r);
+  const std::string date = platform_.locale.ShortDate(now);
+  const std::string time = TimeText(now, platform_.locale.TimeSeparator());
+  grid_.SetCell(log_column::kPlace, r, place);
+  grid_.SetCell(log_column::kDate, r, date);
+  grid_.SetCell(log_column::kTime, r, time);
+  grid_.SetCell(log_column::kUser, r, user);
+  grid_.SetCell(log_column::kContent, r, content);
+  if (switches_.logToDailyFiles) dailyLog_.Append(now, {place, date, time, user, content});
 
-  if (AutoScrollLog) StringGrid1.SetRow(r + 1);
+  if (switches_.autoScroll) grid_.SetRow(r + 1);
 }
 
 }  // namespace horone

@@ -1,14 +1,50 @@
-// Counters of the chat-line intake, process-wide.
+// The chat-line intake: every change of Edit1 is one line from the hook
+// library, "\r\n" user "\t>" content. The line's user and content go to the
+// status bar; a line of a watched user (or of anyone, when all users are
+// logged) becomes a row of the log grid and, while the daily files are on,
+// a line of the day's file.
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "chatlog/daily_log.h"
+#include "ports/ports.h"
+#include "widgets/controls.h"
+#include "widgets/string_grid.h"
 
 namespace horone {
 
+// Counters of the intake, process-wide.
 // Non-empty changes of Edit1 begun / finished (processed or dropped).
 extern std::int32_t IntakeEntries;
 extern std::int32_t IntakeExits;
 // Lines logged so far; also the row of the newest logged line.
 extern std::int32_t LoggedRows;
+
+// The switches the intake reads as they are when it reads them.
+struct IntakeSwitches {
+  const bool& logAllUsers;
+  const bool& logToDailyFiles;
+  const bool& autoScroll;
+};
+
+class ChatIntake {
+ public:
+  ChatIntake(Platform& platform, const ListBox& watchList, StringGrid& grid, StatusBar& bar, DailyLog& dailyLog,
+             IntakeSwitches switches)
+      : platform_(platform), watchList_(watchList), grid_(grid), bar_(bar), dailyLog_(dailyLog), switches_(switches) {}
+
+  // One change of Edit1; `text` is the edit's text now.
+  void Take(const std::string& text);
+
+ private:
+  Platform& platform_;
+  const ListBox& watchList_;
+  StringGrid& grid_;
+  StatusBar& bar_;
+  DailyLog& dailyLog_;
+  IntakeSwitches switches_;
+};
 
 }  // namespace horone

@@ -5,7 +5,7 @@
 // so the grid's commands then act on the row found.
 #include "chatlog/log_search.h"
 
-#include "app/form2.h"
+#include "layout/main_window.h"
 
 namespace horone {
 
@@ -21,35 +21,11 @@ int FindLogRow(int lastRow, int current, bool forward, const std::function<bool(
   return 0;
 }
 
-void TForm2::Find1Click() { FindBox.Show(); }
-
-void TForm2::FindInLog(bool forward) {
-  const std::string pattern = FindBox.FindText.Text();
-  if (pattern.empty()) {
-    FindBox.ResultLabel.SetCaption("");
-    return;
-  }
-  Locale& locale = platform_.locale;
-  const int row = FindLogRow(StringGrid1.RowCount() - 2, StringGrid1.Row(), forward, [&](int r) {
-    return locale.ContainsText(StringGrid1.Cell(3, r), pattern) || locale.ContainsText(StringGrid1.Cell(4, r), pattern);
+int FindInGrid(const StringGrid& grid, Locale& locale, const std::string& pattern, bool forward) {
+  return FindLogRow(grid.RowCount() - 2, grid.Row(), forward, [&](int r) {
+    return locale.ContainsText(grid.Cell(log_column::kUser, r), pattern) ||
+           locale.ContainsText(grid.Cell(log_column::kContent, r), pattern);
   });
-  FindBox.ResultLabel.SetCaption(row == 0 ? "見つかりません" : "");
-  if (row != 0) StringGrid1.SetRow(row);
-}
-
-void TForm2::StringGrid1KeyDown(std::uint16_t& key, ShiftState shift) {
-  if (shift.alt) return;
-  if (shift.ctrl && !shift.shift && key == kKeyF) {
-    Find1Click();
-    key = 0;
-  } else if (!shift.ctrl && key == kKeyF3) {
-    if (FindBox.FindText.Text().empty()) {
-      Find1Click();
-    } else {
-      FindInLog(!shift.shift);
-    }
-    key = 0;
-  }
 }
 
 }  // namespace horone

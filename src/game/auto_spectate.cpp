@@ -1,6 +1,8 @@
 // Auto-spectate: walk the lobby's table list from the top, try each table in
 // play until the table window opens, dismissing the failure dialog between.
-#include "app/form2.h"
+#include "game/auto_spectate.h"
+
+#include "base/keys.h"
 #include "base/text.h"
 #include "game/countdown.h"
 #include "game/game_windows.h"
@@ -20,14 +22,13 @@ constexpr std::int64_t kMinWaitMs = 5000;
 // time is done, the passes still missing follow without waiting (a wait of
 // 1 ms lasts a whole timer tick on some systems, 5000 of them over a minute).
 constexpr int kPassWaitMs = 1;
-constexpr std::uint16_t kVkF4 = 115;
 
 void Click(GameDesktop& d, WindowHandle button) {
   d.SendMouseButton(button, true);
   d.SendMouseButton(button, false);
 }
 
-// Re-enables N3 however the run ends.
+// Re-enables the menu item however the run ends.
 struct RunGuard {
   MenuItem& item;
   bool& running;
@@ -38,21 +39,14 @@ struct RunGuard {
 };
 }  // namespace
 
-void TForm2::Timer1Timer() {
-  // A timed run that falls due while a run waits (and so handles pending
-  // events) is skipped: runs never nest. The timer keeps its schedule.
-  if (spectateRunning_) return;
-  N3Click();
-}
-
-void TForm2::N3Click() {
-  if (spectateRunning_) return;
+void AutoSpectate::Run() {
+  if (running_) return;
   auto& d = platform_.desktop;
   auto& pump = platform_.pump;
 
-  N3.SetEnabled(false);
-  spectateRunning_ = true;
-  RunGuard guard{N3, spectateRunning_};
+  trigger_.SetEnabled(false);
+  running_ = true;
+  RunGuard guard{trigger_, running_};
 
   if (FindTableWindow(d)) return;
 
@@ -94,8 +88,8 @@ void TForm2::N3Click() {
 
     if (failure) continue;
 
-    d.PostKey(table, true, kVkF4);
-    d.PostKey(table, false, kVkF4);
+    d.PostKey(table, true, kKeyF4);
+    d.PostKey(table, false, kKeyF4);
     CountdownTicks = 0;
     break;
   }

@@ -1,8 +1,5 @@
 #include "game/countdown.h"
 
-#include "app/form2.h"
-#include "base/text.h"
-
 namespace horone {
 
 std::int32_t CountdownTicks = 0;
@@ -16,10 +13,10 @@ std::string CountdownText(std::int32_t ticks) {
   return "自動観戦まで　" + std::to_string(minutes) + "分" + std::to_string(seconds) + "秒";
 }
 
-void TForm2::Timer2Timer() {
+std::int32_t AdvanceCountdown() {
   // The count is a signed 32-bit integer that wraps like the platform's.
   CountdownTicks = static_cast<std::int32_t>(static_cast<std::uint32_t>(CountdownTicks) + 1u);
-  StatusBar1.SetPanelText(4, CountdownText(CountdownTicks));
+  return CountdownTicks;
 }
 
 }  // namespace horone

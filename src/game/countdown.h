@@ -9,6 +9,10 @@ namespace horone {
 // its scan.
 extern std::int32_t CountdownTicks;
 
+// One Timer2 event: the count goes on by one, wrapping like a signed 32-bit
+// integer of the platform; returns the new count.
+std::int32_t AdvanceCountdown();
+
 // "自動観戦まで　" minutes "分" seconds "秒" for the count after the tick.
 std::string CountdownText(std::int32_t ticks);
 

@@ -1,5 +1,6 @@
 // Reading and writing the two line files in the program's folder.
-#include "app/form2.h"
+#include "lists/list_file.h"
+
 #include "base/error.h"
 #include "base/line_file.h"
 #include "base/path.h"
@@ -7,9 +8,10 @@
 
 namespace horone {
 
-std::string TForm2::ProgramFile(const char* name) { return FolderOf(platform_.files.ExecutablePath()) + name; }
+std::string ListFile::Path() const { return FolderOf(platform_.files.ExecutablePath()) + name_; }
 
-StringList TForm2::ReadListFile(const std::string& path, bool& readable) {
+StringList ListFile::Read(bool& readable) {
+  const std::string path = Path();
   const FileContents file = platform_.files.Read(path);
   readable = file.status != ReadStatus::Unreadable;
   if (file.status == ReadStatus::Unreadable) {
@@ -18,7 +20,8 @@ StringList TForm2::ReadListFile(const std::string& path, bool& readable) {
   return file.status == ReadStatus::Ok ? SplitLines(file.bytes) : StringList{};
 }
 
-void TForm2::WriteListFile(const std::string& path, const StringList& entries) {
+void ListFile::Write(const StringList& entries) {
+  const std::string path = Path();
   if (!platform_.files.WriteReplacing(path, JoinLines(entries))) {
     throw UserError(Format1("ファイル %s を作成できません", platform_.locale.PathForDisplay(path)));
   }

@@ -1,66 +1,50 @@
-// The message history: sent texts offered again in the input box.
-#include <algorithm>
+#include "lists/message_history.h"
 
-#include "app/form2.h"
+#include <algorithm>
 
 namespace horone {
 
-namespace {
-int FindEqual(const StringList& list, const std::string& text, Locale& locale) {
+int SentMessages::FindEqual(const std::string& text) const {
+  const StringList& list = *history_;
   for (size_t i = 0; i < list.size(); ++i) {
-    if (locale.CompareText(list[i], text) == 0) return static_cast<int>(i);
+    if (locale_.CompareText(list[i], text) == 0) return static_cast<int>(i);
   }
   return -1;
 }
-}  // namespace
 
-void TForm2::LoadMessageHistory() {
-  MessageHistory = std::make_unique<StringList>();
+void SentMessages::SortAndShow() {
+  std::sort(history_->begin(), history_->end(),
+            [&](const std::string& a, const std::string& b) { return locale_.CompareText(a, b) < 0; });
+  input_.SetItems(*history_);
+}
+
+void SentMessages::Load() {
+  history_ = std::make_unique<StringList>();
   bool readable = true;
-  StringList lines = ReadListFile(ProgramFile("msglist.txt"), readable);
-  historyLoaded_ = readable;
-  ComboBox1.SetItems(lines);
-  *MessageHistory = std::move(lines);
+  StringList lines = file_.Read(readable);
+  loaded_ = readable;
+  input_.SetItems(lines);
+  *history_ = std::move(lines);
 }
 
-void TForm2::RecordSentText() {
-  const std::string text = ComboBox1.Text();
-  if (!text.empty() && MessageHistory && FindEqual(*MessageHistory, text, platform_.locale) < 0) {
-    MessageHistory->push_back(text);
-    std::sort(MessageHistory->begin(), MessageHistory->end(),
-              [&](const std::string& a, const std::string& b) { return platform_.locale.CompareText(a, b) < 0; });
-    ComboBox1.SetItems(*MessageHistory);
-  }
-  ComboBox1.SetText("");
-  Button9.SetEnabled(false);
-  Button1.SetEnabled(false);
+void SentMessages::Record(const std::string& text) {
+  if (text.empty() || !history_ || FindEqual(text) >= 0) return;
+  history_->push_back(text);
+  SortAndShow();
 }
 
-void TForm2::Button1Click() {
-  const std::string text = ComboBox1.Text();
-  if (!text.empty() && MessageHistory) {
-    const int at = FindEqual(*MessageHistory, text, platform_.locale);
-    if (at >= 0) {
-      MessageHistory->erase(MessageHistory->begin() + at);
-      std::sort(MessageHistory->begin(), MessageHistory->end(),
-                [&](const std::string& a, const std::string& b) { return platform_.locale.CompareText(a, b) < 0; });
-      ComboBox1.SetItems(*MessageHistory);
-    }
-  }
-  ComboBox1.SetText("");
-  Button1.SetEnabled(false);
-  Button9.SetEnabled(false);
+void SentMessages::Remove(const std::string& text) {
+  if (text.empty() || !history_) return;
+  const int at = FindEqual(text);
+  if (at < 0) return;
+  history_->erase(history_->begin() + at);
+  SortAndShow();
 }
 
-void TForm2::ComboBox1Change() {
-  Button9.SetEnabled(true);
-  Button1.SetEnabled(true);
-}
-
-void TForm2::SaveMessageHistory() {
-  if (!MessageHistory) return;  // a run that never created it keeps the file
-  if (historyLoaded_) WriteListFile(ProgramFile("msglist.txt"), *MessageHistory);
-  MessageHistory.reset();
+void SentMessages::Save() {
+  if (!history_) return;  // a run that never created it keeps the file
+  if (loaded_) file_.Write(*history_);
+  history_.reset();
 }
 
 }  // namespace horone

@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "win32_test_support.h"
+#include "../../src/app/menu_commands.h"
 
 namespace horonetest {
 
 // Menu command ids of the main window.
-enum : WORD {
-  kExit1 = 101, kN3 = 102, kN4 = 103, kAbout1 = 104,
-  kA1 = 201, kN1 = 202, kN2 = 203, kW1 = 301, kT1 = 302,
-  kFind1 = 204, kSaveCsv1 = 205, kDailyLog1 = 206,
-};
+using namespace horone::menu_commands;
 
 // How long a test waits for something it expects before it gives up: only a
 // guard against a hang, never a measure of speed (Wine runs twice as slowly

@@ -1,0 +1,47 @@
+#include "widgets/string_grid.h"
+
+#include <algorithm>
+
+namespace horone {
+
+StringGrid::StringGrid(std::string name, Control* parent, Rect design, int tabOrder)
+    : Control(Kind::StringGrid, std::move(name), parent, design, tabOrder) {
+  colWidths_.fill(DefaultColWidth());
+  cells_.Resize(2);
+}
+
+void StringGrid::SetRowCount(int rows) {
+  rows = std::max(rows, FixedRows() + 1);
+  if (rows == RowCount()) return;
+  cells_.Resize(rows);
+  if (row_ >= rows) row_ = rows - 1;
+  Notify(Change::RowCount);
+}
+
+std::string_view StringGrid::Cell(int col, int row) const {
+  if (col < 0 || col >= kColumns || row < 0 || row >= RowCount()) return {};
+  return cells_.Cell(col, row);
+}
+
+void StringGrid::SetCell(int col, int row, std::string_view text) {
+  if (col < 0 || col >= kColumns || row < 0 || row >= RowCount()) return;
+  cells_.SetCell(col, row, text);
+  Notify(Change::Cell, row);
+}
+
+void StringGrid::SetColWidth(int col, int width) {
+  if (col < 0 || col >= kColumns) return;
+  colWidths_[static_cast<size_t>(col)] = width;
+  Notify(Change::ColWidth, col);
+}
+
+void StringGrid::SetRow(int row) {
+  if (row < FixedRows() || row >= RowCount()) return;
+  bool canSelect = true;
+  if (onSelectCell) onSelectCell(0, row, canSelect);
+  if (!canSelect) return;
+  row_ = row;
+  Notify(Change::CurrentRow);
+}
+
+}  // namespace horone

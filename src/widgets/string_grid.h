@@ -1,0 +1,55 @@
+// The string grid: the chat log's model.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "widgets/control.h"
+#include "widgets/grid_store.h"
+
+namespace horone {
+
+// The log grid: rows of five cells, row 0 the header. The cells live in a
+// GridStore, built for a log that never ends (see grid_store.h).
+class StringGrid : public Control {
+ public:
+  static constexpr int kColumns = GridStore::kColumns;
+  StringGrid(std::string name, Control* parent, Rect design, int tabOrder);
+
+  // Select-cell: (column, row, may-select).
+  std::function<void(int col, int row, bool& canSelect)> onSelectCell;
+
+  int RowCount() const { return cells_.Rows(); }
+  void SetRowCount(int rows);
+  int FixedRows() const { return 1; }
+  // The text stays valid until the cell is set again or its row is cut off.
+  std::string_view Cell(int col, int row) const;
+  void SetCell(int col, int row, std::string_view text);
+  int ColWidth(int col) const { return colWidths_[static_cast<size_t>(col)]; }
+  void SetColWidth(int col, int width);
+  int DefaultColWidth() const { return 100; }
+  int DefaultRowHeight() const { return 17; }
+
+  int Row() const { return row_; }
+  // Makes `row` current, raising select-cell first (the program's auto-scroll
+  // and the user's clicks and keys alike). The header row cannot be current.
+  void SetRow(int row);
+  void UserSelectRow(int row) { SetRow(row); }
+  // Key-down: a handler that takes the key sets it to 0, and the grid then
+  // does not handle it itself.
+  std::function<void(std::uint16_t& key, ShiftState)> onKeyDown;
+  std::uint16_t UserKeyDown(std::uint16_t key, ShiftState shift) {
+    if (onKeyDown) onKeyDown(key, shift);
+    return key;
+  }
+
+ private:
+  int row_ = 1;
+  std::array<int, kColumns> colWidths_{};
+  GridStore cells_;
+};
+
+}  // namespace horone

@@ -1,0 +1,107 @@
+// What every control view has: one real control rendering one control
+// model. A view is made by MakeControlView for the model's kind; it creates
+// its window (Args: class and styles), applies the model's changes (Apply),
+// takes the commands and notifications its window sends the form
+// (OnCommand, OnNotify) and the messages to its own window before the
+// control sees them (OnMessage), and follows a change of DPI.
+//
+// The kinds, a room each:
+//   simple_views   label, image, button, check box, panel, group box
+//   edit_view      edit ("TEdit") and the keys of one-line fields
+//   list_box_view  list box
+//   combo_box_view combo box and its edit field
+//   grid_view      the string grid as a virtual list view, with the paint
+//                  pause during bursts and the deferred current row
+//   status_bar_view status bar
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "widgets/widgets.h"
+#include "win32/subclass.h"
+
+namespace horone::win32 {
+
+class FormWindow;
+
+// The window class and styles a kind adds to those of every control.
+struct CreateArgs {
+  const wchar_t* className = L"Static";
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  bool tabStop = true;     // false: never a tab stop, whatever the model says
+  bool withText = true;    // false: created without the caption
+};
+
+class ControlView : public MessageTarget {
+ public:
+  ControlView(FormWindow& window, Control& model) : window_(window), model_(model) {}
+  ~ControlView() override = default;
+  ControlView(const ControlView&) = delete;
+  ControlView& operator=(const ControlView&) = delete;
+
+  HWND Hwnd() const { return hwnd_; }
+  Control& Model() const { return model_; }
+
+  // Creates the control in `parent` with the command id `id` and fills it
+  // from the model.
+  void Create(HWND parent, int id);
+  // Applies a change of the model. The base handles what every control has:
+  // bounds, visibility, enabled state, caption, focus.
+  virtual void Apply(Change what, int index);
+  // While a batched handler runs: whether this change is held back until
+  // FlushHeld (true), or applied at once (false).
+  virtual bool Hold(Change, int) { return false; }
+  // A flush of held changes begins (whichever views hold some).
+  virtual void BeforeFlush() {}
+  // Applies the changes held back; `held` are all the views flushed together.
+  virtual void FlushHeld(const std::vector<ControlView*>&) {}
+  // A WM_COMMAND notification code from this control.
+  virtual void OnCommand(int) {}
+  // A WM_NOTIFY from this control.
+  virtual LRESULT OnNotify(NMHDR*) { return 0; }
+  // A WM_TIMER of the form with an id this view started; true when it was.
+  virtual bool OnTimer(UINT_PTR) { return false; }
+  // The window's DPI changed: the font is set again; sizes of the kind here.
+  virtual void OnDpiChanged() {}
+  // Places the control where the model's bounds say, at the window's scale.
+  void ApplyBounds();
+
+  bool OnMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&) override { return false; }
+  void OnDestroyed(HWND h) override;
+
+ protected:
+  virtual CreateArgs Args() const = 0;
+  // After creation: what the kind sets from its model.
+  virtual void Created() {}
+  // Pixels the window is taller than the model's bounds (a combo box's list).
+  virtual int ExtraHeight() const { return 0; }
+  // A label without a width is as wide as its text.
+  virtual void FitSize(HWND, int&, int&) const {}
+
+  FormWindow& window_;
+  Control& model_;
+  HWND hwnd_ = nullptr;
+};
+
+// The view of a model's kind.
+std::unique_ptr<ControlView> MakeControlView(FormWindow& window, Control& model);
+
+// The modifier keys held now.
+ShiftState CurrentShift();
+
+// The key of a WM_KEYDOWN or WM_KEYUP, with the modifier keys held now.
+struct KeyEvent {
+  std::uint16_t key;
+  ShiftState shift;
+};
+inline KeyEvent KeyEventOf(WPARAM wp) { return {static_cast<std::uint16_t>(wp), CurrentShift()}; }
+
+// What every window follows of its model: visibility, enabled state,
+// caption and focus. False for any other change.
+bool ApplyCommonChange(HWND h, const Control& model, Change what);
+
+}  // namespace horone::win32

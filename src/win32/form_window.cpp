@@ -1,0 +1,344 @@
+#include "win32/form_window.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "base/error.h"
+#include "win32/control_view.h"
+#include "win32/edit_view.h"
+#include "win32/messages.h"
+#include "win32/simple_views.h"
+#include "win32/text_win32.h"
+
+namespace horone::win32 {
+
+void FormWindow::RegisterClasses(HINSTANCE instance) {
+  RegisterEditClass(instance);
+  RegisterPanelClass(instance);
+}
+
+FormWindow::FormWindow(HINSTANCE instance, Form& form, FormWindowOptions options, Dialogs& dialogs)
+    : instance_(instance), form_(form), options_(std::move(options)), dialogs_(dialogs) {
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = FormProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  wc.hIcon = options_.icon;
+  wc.hIconSm = options_.smallIcon;
+  wc.lpszClassName = options_.className;
+  RegisterClassExW(&wc);
+
+  // The layout is made for 96 pixels per inch; the window's own DPI scales it.
+  dpi_ = static_cast<int>(GetDpiForSystem());
+  form_.SetDpi(dpi_);
+  MakeFont();
+
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  DWORD exStyle = WS_EX_CONTROLPARENT;
+  if (options_.sizable) style |= WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  else exStyle |= WS_EX_DLGMODALFRAME;
+
+  if (options_.mainMenu) menus_.Build(*options_.mainMenu, options_.contextMenus, *this);
+
+  int width = form_.Width(), height = form_.Height();
+  if (options_.clientSized) {
+    RECT r{0, 0, S(width), S(height)};
+    AdjustWindowRectExForDpi(&r, style, FALSE, exStyle, static_cast<UINT>(dpi_));
+    width = r.right - r.left;
+    height = r.bottom - r.top;
+  }
+  const std::wstring caption = Widen(form_.Caption());
+  hwnd_ = CreateWindowExW(exStyle, options_.className, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, width,
+                          height, options_.owner, menus_.Bar(), instance, this);
+  if (!hwnd_) throw UserError("ウィンドウを作成できません");
+  if (const int own = static_cast<int>(GetDpiForWindow(hwnd_)); own > 0 && own != dpi_) {
+    dpi_ = own;
+    form_.SetDpi(dpi_);
+    MakeFont();
+  }
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+
+  // The frame's real size, so the model lays out the real client area.
+  RECT wr, cr;
+  GetWindowRect(hwnd_, &wr);
+  GetClientRect(hwnd_, &cr);
+  if (options_.clientSized) {
+    form_.SetFrame(0, 0);
+  } else {
+    form_.SetFrame((wr.right - wr.left) - cr.right, (wr.bottom - wr.top) - cr.bottom);
+  }
+  form_.LayoutChildren();
+
+  CreateChildren(form_, hwnd_);
+  form_.SetSink(this);
+
+  // The timers run from the window's creation on.
+  for (Timer* t : options_.timers) {
+    t->SetSink(this);
+    if (t->Enabled()) SetTimer(hwnd_, reinterpret_cast<UINT_PTR>(t), static_cast<UINT>(t->Interval()), nullptr);
+  }
+}
+
+FormWindow::~FormWindow() {
+  if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  if (font_) DeleteObject(font_);
+}
+
+void FormWindow::CreateChildren(Control& parent, HWND parentHwnd) {
+  for (Control* c : parent.Children()) {
+    auto view = MakeControlView(*this, *c);
+    ControlView& v = *view;
+    views_.push_back(std::move(view));
+    viewOf_[c] = &v;
+    v.Create(parentHwnd, nextId_++);
+    CreateChildren(*c, v.Hwnd());
+  }
+}
+
+ControlView* FormWindow::ViewOf(const Component& c) const {
+  auto it = viewOf_.find(&c);
+  return it == viewOf_.end() ? nullptr : it->second;
+}
+
+void FormWindow::MakeFont() {
+  // "ＭＳ Ｐゴシック", 12 pixels high at 96 DPI, Shift-JIS character set.
+  HFONT font = CreateFontW(-S(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"ＭＳ Ｐゴシック");
+  if (!font) return;
+  if (font_) DeleteObject(font_);
+  font_ = font;
+}
+
+SIZE FormWindow::TextSize(HWND h, const std::wstring& text) const {
+  HDC dc = GetDC(h);
+  HGDIOBJ old = SelectObject(dc, font_);
+  SIZE sz{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &sz);
+  SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  sz.cx += S(2);
+  return sz;
+}
+
+void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+  // Everything is placed again at the new scale: the font, every control,
+  // the grid's columns and rows, the status bar's panels.
+  dpi_ = dpi;
+  form_.SetDpi(dpi);
+  MakeFont();
+  {
+    Quiet q(*this);
+    for (auto& view : views_) {
+      if (!view->Hwnd()) continue;
+      SetFont(view->Hwnd(), font_);
+      view->OnDpiChanged();
+    }
+  }
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  OnSize();
+  for (auto& view : views_) view->ApplyBounds();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void FormWindow::ApplyFormBounds() {
+  if (options_.clientSized) return;
+  RECT wr;
+  GetWindowRect(hwnd_, &wr);
+  if (wr.right - wr.left != form_.Width() || wr.bottom - wr.top != form_.Height()) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, form_.Width(), form_.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void FormWindow::Changed(Component& component, Change what, int index) {
+  switch (what) {
+    case Change::Close:
+      SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+      return;
+    case Change::ShowModal:
+      RunModal();
+      return;
+    case Change::Show:
+      ShowModeless();
+      return;
+    default:
+      break;
+  }
+  if (auto* item = dynamic_cast<MenuItem*>(&component)) {
+    menus_.Apply(*item, hwnd_);
+    return;
+  }
+  if (&component == &form_) {
+    Quiet q(*this);
+    if (what == Change::Bounds) ApplyFormBounds();
+    else ApplyCommonChange(hwnd_, form_, what);
+    return;
+  }
+  ControlView* view = ViewOf(component);
+  if (!view || !view->Hwnd()) return;
+  if (batching_ > 0 && view->Hold(what, index)) {
+    // Held back until the handler has ended; the model stays the truth.
+    if (std::find(held_.begin(), held_.end(), view) == held_.end()) held_.push_back(view);
+    return;
+  }
+  Quiet q(*this);
+  view->Apply(what, index);
+}
+
+void FormWindow::RunBatched(const std::function<void()>& handler) {
+  // Flushed on the way out, before an error's message box is shown.
+  struct Flusher {
+    FormWindow& window;
+    ~Flusher() {
+      if (--window.batching_ != 0) return;
+      try {
+        window.Flush();
+      } catch (...) {  // out of memory for a text: the windows catch up with the next change
+      }
+    }
+  };
+  ++batching_;
+  Run([&] {
+    Flusher flusher{*this};
+    handler();
+  });
+}
+
+void FormWindow::Flush() {
+  if (held_.empty()) return;
+  auto held = std::move(held_);
+  held_.clear();
+  Quiet q(*this);
+  for (auto& view : views_) view->BeforeFlush();
+  for (ControlView* view : held) {
+    if (view->Hwnd()) view->FlushHeld(held);
+  }
+}
+
+LRESULT CALLBACK FormWindow::FormProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+    SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    reinterpret_cast<FormWindow*>(cs->lpCreateParams)->hwnd_ = h;
+  }
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(h, msg, wp, lp);
+  return self->HandleFormMessage(msg, wp, lp);
+}
+
+LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_COMMAND:
+      OnCommand(wp, lp);
+      return 0;
+    case WM_NOTIFY:
+      return OnNotify(reinterpret_cast<NMHDR*>(lp));
+    case WM_CONTEXTMENU:
+      ShowContextMenu(reinterpret_cast<HWND>(wp), lp);
+      return 0;
+    case WM_SIZE:
+      if (wp != SIZE_MINIMIZED) OnSize();
+      return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wp), *reinterpret_cast<RECT*>(lp));
+      return 0;
+    case WM_TIMER:
+      OnTimer(wp);
+      return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      OnCtlColor(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_CLOSE:
+      if (options_.clientSized) {
+        modal_ = false;
+        ShowWindow(hwnd_, SW_HIDE);
+        return 0;
+      }
+      if (form_.onClose) Run(form_.onClose);
+      form_.PlatformClosed();
+      DestroyWindow(hwnd_);
+      return 0;
+    case WM_DESTROY:
+      for (Timer* t : options_.timers) KillTimer(hwnd_, reinterpret_cast<UINT_PTR>(t));
+      if (!options_.clientSized) PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd_, msg, wp, lp);
+  }
+}
+
+void FormWindow::OnTimer(UINT_PTR id) {
+  for (auto& view : views_) {
+    if (view->OnTimer(id)) return;
+  }
+  auto* t = reinterpret_cast<Timer*>(id);
+  for (Timer* known : options_.timers) {
+    if (known == t) Run([t] { t->Fire(); });
+  }
+}
+
+void FormWindow::OnCtlColor(HDC dc, HWND control) {
+  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  auto it = controls_.find(control);
+  if (it == controls_.end()) return;
+  if (auto* edit = dynamic_cast<EditView*>(it->second)) edit->Colour(dc);
+}
+
+void FormWindow::OnSize() {
+  RECT wr, cr;
+  GetWindowRect(hwnd_, &wr);
+  GetClientRect(hwnd_, &cr);
+  if (options_.clientSized) return;
+  const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+  // The menu bar can wrap, so the frame is measured again each time.
+  form_.SetFrame(w - cr.right, h - cr.bottom);
+  if (w == form_.Width() && h == form_.Height()) {
+    form_.LayoutChildren();
+  } else {
+    form_.PlatformResized(w, h);
+  }
+}
+
+void FormWindow::OnCommand(WPARAM wp, LPARAM lp) {
+  const int id = LOWORD(wp);
+  const int code = HIWORD(wp);
+  HWND from = reinterpret_cast<HWND>(lp);
+  if (!from) {
+    if (MenuItem* item = code == 0 ? menus_.ItemOf(id) : nullptr) {
+      Run([item] { item->UserClick(); });
+    } else if (options_.clientSized && id == IDOK && DefaultButton()) {
+      // Enter in a box: its default button, as in a dialog.
+      Button* button = DefaultButton();
+      Run([button] { button->UserClick(); });
+    } else if (options_.clientSized && (id == IDOK || id == IDCANCEL)) {
+      SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+    }
+    return;
+  }
+  auto it = controls_.find(from);
+  if (it == controls_.end() || Quieted()) return;
+  it->second->OnCommand(code);
+}
+
+LRESULT FormWindow::OnNotify(NMHDR* hdr) {
+  auto it = controls_.find(hdr->hwndFrom);
+  return it == controls_.end() ? 0 : it->second->OnNotify(hdr);
+}
+
+void FormWindow::ShowContextMenu(HWND target, LPARAM lp) {
+  auto it = controls_.find(target);
+  if (it == controls_.end()) return;
+  POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  if (lp == -1) {  // from the keyboard: at the control's top left
+    RECT r;
+    GetWindowRect(target, &r);
+    pt = {r.left + 4, r.top + 4};
+  }
+  menus_.ShowContext(it->second->Model(), pt, hwnd_);
+}
+
+}  // namespace horone::win32

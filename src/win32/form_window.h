@@ -1,0 +1,122 @@
+// The window of a form: the main window, a modal box (About) or a modeless
+// one (find). It owns the HWND of the form and one control view per control
+// (control_view.h), routes the form's messages to them, and applies the
+// models' changes, holding the grid's and the status bar's back while a
+// chat line is handled (RunBatched).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ports/ports.h"
+#include "widgets/widgets.h"
+#include "win32/guarded.h"
+#include "win32/menus.h"
+
+namespace horone::win32 {
+
+class ControlView;
+
+struct FormWindowOptions {
+  const wchar_t* className = L"";
+  const Menu* mainMenu = nullptr;
+  std::vector<std::pair<const Control*, const Menu*>> contextMenus;
+  std::vector<Timer*> timers;
+  bool sizable = true;
+  bool clientSized = false;  // the form's size is its client area (a dialog)
+  HWND owner = nullptr;
+  HICON icon = nullptr;
+  HICON smallIcon = nullptr;
+};
+
+class FormWindow : public ViewSink {
+ public:
+  FormWindow(HINSTANCE instance, Form& form, FormWindowOptions options, Dialogs& dialogs);
+  ~FormWindow() override;
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  // The window classes of the controls ("TEdit", "TPanel").
+  static void RegisterClasses(HINSTANCE instance);
+
+  HWND Hwnd() const { return hwnd_; }
+  // Centres the window on the screen and shows it.
+  void Show();
+
+  void Changed(Component& component, Change what, int index) override;
+
+  // --- for the control views ---
+  HINSTANCE Instance() const { return instance_; }
+  HICON Icon() const { return options_.icon; }
+  HFONT Font() const { return font_; }
+  int S(int v) const { return MulDiv(v, dpi_, 96); }  // layout units to pixels
+  Rect Scaled(const Rect& r) const { return {S(r.left), S(r.top), S(r.width), S(r.height)}; }
+  SIZE TextSize(HWND h, const std::wstring& text) const;
+  void Run(const std::function<void()>& handler) { Guarded(dialogs_, handler); }
+  // Runs a handler whose grid and status-bar changes reach the windows
+  // together once it has ended: one item count, one redraw of the changed
+  // rows, one auto-scroll and one text per panel, however many the model made.
+  void RunBatched(const std::function<void()>& handler);
+  // While a Quiet lives, the controls' notifications are the program's own
+  // changes, not the user's, and raise no events.
+  class Quiet {
+   public:
+    explicit Quiet(FormWindow& w) : depth_(w.quiet_) { ++depth_; }
+    ~Quiet() { --depth_; }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+   private:
+    int& depth_;
+  };
+  bool Quieted() const { return quiet_ > 0; }
+  // `h` (a control or a part of one, like a combo box's edit field) is `view`'s.
+  void Register(HWND h, ControlView& view) { controls_[h] = &view; }
+  void Unregister(HWND h) { controls_.erase(h); }
+  // The context menu of the control `target`, at a screen point (lp -1: from the keyboard).
+  void ShowContextMenu(HWND target, LPARAM lp);
+  // The form's own handling of a message a container passes on.
+  LRESULT HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp);
+
+ private:
+  static LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
+  void CreateChildren(Control& parent, HWND parentHwnd);
+  ControlView* ViewOf(const Component& c) const;
+  void ApplyFormBounds();
+  void OnCommand(WPARAM wp, LPARAM lp);
+  LRESULT OnNotify(NMHDR* hdr);
+  void OnTimer(UINT_PTR id);
+  void OnCtlColor(HDC dc, HWND control);
+  void OnSize();
+  void OnDpiChanged(int dpi, const RECT& suggested);
+  void MakeFont();
+  void Flush();
+  // window_show.cpp: the modal and modeless boxes.
+  void RunModal();
+  void ShowModeless();
+  Button* DefaultButton() const;
+
+  HINSTANCE instance_;
+  Form& form_;
+  FormWindowOptions options_;
+  Dialogs& dialogs_;
+  Menus menus_;
+  HWND hwnd_ = nullptr;
+  HFONT font_ = nullptr;
+  std::vector<std::unique_ptr<ControlView>> views_;
+  std::unordered_map<const Component*, ControlView*> viewOf_;
+  std::unordered_map<HWND, ControlView*> controls_;
+  std::vector<ControlView*> held_;  // views holding changes while a batched handler runs
+  int batching_ = 0;
+  int quiet_ = 0;
+  int dpi_ = 96;
+  bool modal_ = false;
+  int nextId_ = 1000;
+};
+
+}  // namespace horone::win32

@@ -1,0 +1,273 @@
+#include "win32/grid_view.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "win32/form_window.h"
+#include "win32/messages.h"
+#include "win32/status_bar_view.h"
+#include "win32/text_win32.h"
+
+namespace horone::win32 {
+
+namespace {
+constexpr ULONGLONG kBurstMs = 50;
+constexpr UINT kRedrawMs = 100;
+}  // namespace
+
+GridView::~GridView() {
+  if (rowHeightImages_) ImageList_Destroy(rowHeightImages_);
+}
+
+CreateArgs GridView::Args() const {
+  return {WC_LISTVIEWW, LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_HSCROLL | WS_VSCROLL,
+          WS_EX_CLIENTEDGE, true, false};
+}
+
+void GridView::Created() {
+  ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
+  SetRowHeight();
+  for (int col = 0; col < StringGrid::kColumns; ++col) {
+    LVCOLUMNW column = {};
+    column.mask = LVCF_WIDTH | LVCF_TEXT | LVCF_FMT;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = window_.S(std::max(0, grid_.ColWidth(col)));
+    std::wstring header = Widen(grid_.Cell(col, 0));
+    column.pszText = header.data();
+    ListView_InsertColumn(hwnd_, col, &column);
+  }
+  ListView_SetItemCountEx(hwnd_, grid_.RowCount() - 1, LVSICF_NOINVALIDATEALL);
+}
+
+void GridView::SetRowHeight() {
+  // The list view takes its rows' height from the small image list.
+  HIMAGELIST images = ImageList_Create(1, window_.S(grid_.DefaultRowHeight()), ILC_COLOR, 1, 0);
+  ListView_SetImageList(hwnd_, images, LVSIL_SMALL);
+  if (rowHeightImages_) ImageList_Destroy(rowHeightImages_);
+  rowHeightImages_ = images;
+}
+
+void GridView::SyncColumns() {
+  for (int col = 0; col < StringGrid::kColumns; ++col) {
+    ListViewSetColumnWidth(hwnd_, col, window_.S(std::max(0, grid_.ColWidth(col))));
+  }
+}
+
+void GridView::OnDpiChanged() {
+  SetRowHeight();
+  SyncColumns();
+}
+
+void GridView::Apply(Change what, int index) {
+  switch (what) {
+    case Change::RowCount:
+      ListViewSetItemCount(hwnd_, grid_.RowCount() - 1);
+      break;
+    case Change::Cell:
+      if (index == 0) {
+        for (int col = 0; col < StringGrid::kColumns; ++col) {
+          std::wstring header = Widen(grid_.Cell(col, 0));
+          ListViewSetColumnText(hwnd_, col, header);
+        }
+      } else {
+        ListViewRedrawItems(hwnd_, index - 1, index - 1);
+      }
+      break;
+    case Change::ColWidth:
+      SyncColumns();
+      break;
+    case Change::CurrentRow:
+      ApplyCurrentRow();
+      break;
+    default:
+      ControlView::Apply(what, index);
+      break;
+  }
+}
+
+void GridView::ApplyCurrentRow() {
+  // One row is selected and focused: the current one.
+  const int item = grid_.Row() - 1;
+  LVITEMW state = {};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  const int selected = ListViewSelectedCount(hwnd_);
+  const bool knownSelection = selected == 1 && selectedItem_ >= 0 && ListViewIsSelected(hwnd_, selectedItem_);
+  if (selected > 1 || (selected == 1 && !knownSelection)) {
+    ListViewSetItemState(hwnd_, -1, state);
+  } else if (knownSelection && selectedItem_ != item) {
+    ListViewSetItemState(hwnd_, selectedItem_, state);
+  }
+  if (item < 0) {
+    selectedItem_ = -1;
+    return;
+  }
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  ListViewSetItemState(hwnd_, item, state);
+  selectedItem_ = item;
+  ListViewEnsureVisible(hwnd_, item);
+}
+
+bool GridView::Hold(Change what, int index) {
+  switch (what) {
+    case Change::RowCount:
+      heldRowCount_ = true;
+      return true;
+    case Change::Cell:
+      if (index <= 0) return false;  // the header at once
+      if (heldLastRow_ < heldFirstRow_) heldFirstRow_ = heldLastRow_ = index;
+      heldFirstRow_ = std::min(heldFirstRow_, index);
+      heldLastRow_ = std::max(heldLastRow_, index);
+      return true;
+    case Change::CurrentRow:
+      heldCurrentRow_ = true;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void GridView::BeforeFlush() {
+  // A pause the timer could not end (a stream of sent messages leaves no
+  // room for WM_TIMER) ends here.
+  if (paused_ && GetTickCount64() - pauseStart_ >= kRedrawMs) EndPause();
+}
+
+void GridView::FlushHeld(const std::vector<ControlView*>& held) {
+  const ULONGLONG now = GetTickCount64();
+  if (!paused_ && now - lastFlush_ < kBurstMs) {
+    SetRedraw(hwnd_, false);
+    for (ControlView* other : held) {
+      if (dynamic_cast<StatusBarView*>(other) && !pausedBar_) {
+        SetRedraw(other->Hwnd(), false);
+        pausedBar_ = other->Hwnd();
+      }
+    }
+    paused_ = true;
+    pauseStart_ = now;
+    SetTimer(window_.Hwnd(), PauseTimer(), kRedrawMs, nullptr);
+  }
+  lastFlush_ = now;
+  const int items = grid_.RowCount() - 1;
+  if (heldRowCount_) ListViewSetItemCount(hwnd_, items);
+  const int last = std::min(heldLastRow_, items);
+  if (heldFirstRow_ <= last) ListViewRedrawItems(hwnd_, heldFirstRow_ - 1, last - 1);
+  if (heldCurrentRow_ && paused_) deferredCurrentRow_ = true;
+  else if (heldCurrentRow_) ApplyCurrentRow();
+  heldRowCount_ = heldCurrentRow_ = false;
+  heldFirstRow_ = 0;
+  heldLastRow_ = -1;
+}
+
+bool GridView::OnTimer(UINT_PTR id) {
+  if (id != PauseTimer()) return false;
+  EndPause();
+  return true;
+}
+
+void GridView::EndPause() {
+  KillTimer(window_.Hwnd(), PauseTimer());
+  if (!paused_) return;
+  paused_ = false;
+  SetRedraw(hwnd_, true);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+  if (pausedBar_) {
+    SetRedraw(pausedBar_, true);
+    RedrawWindow(pausedBar_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    pausedBar_ = nullptr;
+  }
+  ApplyDeferred();
+}
+
+void GridView::ApplyDeferred() {
+  // The current row waited for the pause's end, or for someone to ask.
+  if (!deferredCurrentRow_) return;
+  deferredCurrentRow_ = false;
+  FormWindow::Quiet q(window_);
+  if (hwnd_) ApplyCurrentRow();
+}
+
+LRESULT GridView::OnNotify(NMHDR* hdr) {
+  switch (hdr->code) {
+    case LVN_GETDISPINFOW: {
+      auto* info = reinterpret_cast<NMLVDISPINFOW*>(hdr);
+      if (info->item.mask & LVIF_IMAGE) info->item.iImage = I_IMAGENONE;
+      if (info->item.mask & LVIF_TEXT) {
+        cellBuffer_ = Widen(grid_.Cell(info->item.iSubItem, info->item.iItem + 1));
+        const size_t room = info->item.cchTextMax > 0 ? static_cast<size_t>(info->item.cchTextMax) : 0;
+        if (room > 0) {
+          const size_t n = std::min(cellBuffer_.size(), room - 1);
+          std::copy_n(cellBuffer_.data(), n, info->item.pszText);
+          info->item.pszText[n] = L'\0';
+        }
+      }
+      return 0;
+    }
+    case LVN_ITEMCHANGED: {
+      auto* change = reinterpret_cast<NMLISTVIEW*>(hdr);
+      if (change->iItem >= 0 && (change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED)) {
+        selectedItem_ = change->iItem;
+      }
+      const bool focused = (change->uNewState & LVIS_FOCUSED) && !(change->uOldState & LVIS_FOCUSED);
+      if (!window_.Quieted() && focused && change->iItem >= 0) {
+        const int row = change->iItem + 1;
+        window_.Run([this, row] { grid_.UserSelectRow(row); });
+      }
+      return 0;
+    }
+    case NM_CLICK: {
+      // A click on the row that is current already selects it again.
+      auto* click = reinterpret_cast<NMITEMACTIVATE*>(hdr);
+      if (!window_.Quieted() && click->iItem >= 0 && click->iItem + 1 == grid_.Row()) {
+        const int row = click->iItem + 1;
+        window_.Run([this, row] { grid_.UserSelectRow(row); });
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+bool GridView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  switch (msg) {
+    case LVM_GETNEXTITEM:
+    case LVM_GETITEMSTATE:
+    case LVM_GETITEMW:
+    case LVM_GETITEMA:
+    case LVM_GETSELECTEDCOUNT:
+    case LVM_GETSELECTIONMARK:
+    case LVM_GETTOPINDEX:
+      // Whoever asks for the selection, focus or scroll position during a
+      // pause gets the current row as it is now.
+      ApplyDeferred();
+      return false;
+    case WM_KEYDOWN: {
+      // The grid's key event; a key its handler takes (sets to 0) does not
+      // reach the list view.
+      const KeyEvent e = KeyEventOf(wp);
+      std::uint16_t left = e.key;
+      window_.Run([this, &left, e] { left = grid_.UserKeyDown(e.key, e.shift); });
+      result = 0;
+      return left == 0;
+    }
+    case WM_RBUTTONDOWN: {
+      // A right click opens the context menu without moving the current row.
+      POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      ClientToScreen(h, &pt);
+      SetFocus(h);
+      window_.ShowContextMenu(h, MAKELPARAM(pt.x, pt.y));
+      result = 0;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void GridView::OnDestroyed(HWND h) {
+  if (h == hwnd_ && window_.Hwnd()) KillTimer(window_.Hwnd(), PauseTimer());
+  ControlView::OnDestroyed(h);
+}
+
+}  // namespace horone::win32

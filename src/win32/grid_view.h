@@ -1,0 +1,79 @@
+// The grid view: the string grid as a virtual list view (LVS_OWNERDATA,
+// report view, full-row select, grid lines). The header shows row 0, the
+// items are rows 1..., every cell's text is fetched on demand
+// (LVN_GETDISPINFO), so a log of a million rows costs nothing to draw; a
+// hidden column (-1) is width 0. Everything about the grid is here:
+//
+//  - Changes held back while a chat line is handled (Hold, FlushHeld): one
+//    item count, one redraw of the changed rows, one current row a line.
+//  - The paint pause during bursts: flushes closer together than kBurstMs
+//    turn the painting of the grid and of the status bar flushed with it
+//    off; they paint again kRedrawMs after the pause began (a timer, or the
+//    next flush when a stream of sent messages leaves no room for WM_TIMER).
+//    Item count and panel texts are set at once meanwhile, so what other
+//    programs read stays right.
+//  - The deferred current row: during a pause the selection, focus and
+//    scroll to the current row (a few notifications and a scroll-bar update
+//    each) wait for the pause's end, or for anyone to ask the list view for
+//    its selection, focus or top row (LVM_GETNEXTITEM, ...), so the answer
+//    is never stale.
+//  - Only the row selected before is deselected (tracked through
+//    LVN_ITEMCHANGED), unless the user selected several: deselecting item
+//    -1 costs Wine's list view a step per item.
+//  - No image to draw (I_IMAGENONE): the small image list only sets the
+//    rows' height.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "win32/control_view.h"
+
+namespace horone::win32 {
+
+class GridView : public ControlView {
+ public:
+  GridView(FormWindow& window, StringGrid& model) : ControlView(window, model), grid_(model) {}
+  ~GridView() override;
+
+  void Apply(Change what, int index) override;
+  bool Hold(Change what, int index) override;
+  void BeforeFlush() override;
+  void FlushHeld(const std::vector<ControlView*>& held) override;
+  LRESULT OnNotify(NMHDR* hdr) override;
+  bool OnTimer(UINT_PTR id) override;
+  void OnDpiChanged() override;
+  bool OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnDestroyed(HWND h) override;
+
+ protected:
+  CreateArgs Args() const override;
+  void Created() override;
+
+ private:
+  void SetRowHeight();
+  void SyncColumns();
+  void ApplyCurrentRow();
+  void EndPause();
+  void ApplyDeferred();
+  UINT_PTR PauseTimer() const { return reinterpret_cast<UINT_PTR>(this); }
+
+  StringGrid& grid_;
+  HIMAGELIST rowHeightImages_ = nullptr;
+  std::wstring cellBuffer_;  // text handed to the list view for one cell
+  int selectedItem_ = -1;    // the item selected last, by the program or the user
+  // Held back while a batched handler runs.
+  bool heldRowCount_ = false;
+  bool heldCurrentRow_ = false;
+  int heldFirstRow_ = 0, heldLastRow_ = -1;  // rows whose cells changed
+  // The paint pause.
+  bool paused_ = false;
+  HWND pausedBar_ = nullptr;
+  ULONGLONG lastFlush_ = 0;
+  ULONGLONG pauseStart_ = 0;
+  bool deferredCurrentRow_ = false;
+};
+
+}  // namespace horone::win32
