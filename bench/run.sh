@@ -87,29 +87,28 @@ run_wine() {
     grep -v '^X connection to .* broken'
 }
 
+# Builds one benchmark program of the x86_64 Windows build and runs it under
+# Wine and Xvfb, printing its figures.
+run_wine_bench() {  # target
+  cmake -S . -B "$wine_dir" -G Ninja --toolchain cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$wine_dir" --target "$1" >/dev/null
+  export HORONE_WINEPREFIX=${HORONE_WINEPREFIX:-/tmp/horone-bench-prefix}
+  bash scripts/wine-prefix.sh prepare
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/wine-run.sh "$wine_dir/bench/$1.exe" 2>&1 |
+    grep -v '^X connection to .* broken'
+}
+
 run_daily_log() {
   echo "== daily log files ($native_dir, $wine_dir)" >&2
   cmake -S . -B "$native_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORONE_SANITIZE=OFF >/dev/null
   cmake --build "$native_dir" --target horone_daily_log_bench >/dev/null
   "$native_dir/bench/horone_daily_log_bench"
-  cmake -S . -B "$wine_dir" -G Ninja --toolchain cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$wine_dir" --target horone_daily_log_wine_bench >/dev/null
-  export HORONE_WINEPREFIX=${HORONE_WINEPREFIX:-/tmp/horone-bench-prefix}
-  bash scripts/wine-prefix.sh prepare
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
-    bash scripts/wine-run.sh "$wine_dir/bench/horone_daily_log_wine_bench.exe" 2>&1 |
-    grep -v '^X connection to .* broken'
+  run_wine_bench horone_daily_log_wine_bench
 }
 
 run_stress() {
   echo "== 200 000 lines through the hook ($wine_dir)" >&2
-  cmake -S . -B "$wine_dir" -G Ninja --toolchain cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$wine_dir" --target horone_stress_bench >/dev/null
-  export HORONE_WINEPREFIX=${HORONE_WINEPREFIX:-/tmp/horone-bench-prefix}
-  bash scripts/wine-prefix.sh prepare
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
-    bash scripts/wine-run.sh "$wine_dir/bench/horone_stress_bench.exe" 2>&1 |
-    grep -v '^X connection to .* broken' | grep -E '^stress_|FAILED|Failure|error'
+  run_wine_bench horone_stress_bench | grep -E '^stress_|FAILED|Failure|error'
 }
 
 start=$SECONDS
