@@ -34,4 +34,19 @@ std::string Format1(std::string_view pattern, std::string_view arg) {
   return out;
 }
 
+void LowerLetters(std::string_view text, std::string& out) {
+  out.assign(text);
+  const size_t n = out.size();
+  for (size_t i = 0; i < n; ++i) {
+    const auto u = static_cast<unsigned char>(out[i]);
+    if (u >= 'A' && u <= 'Z') {
+      out[i] = static_cast<char>(u + 32);
+    } else if (IsLeadByte(out[i]) && i + 1 < n) {
+      const auto trail = static_cast<unsigned char>(out[i + 1]);
+      if (u == 0x82 && trail >= 0x60 && trail <= 0x79) out[i + 1] = static_cast<char>(trail + 0x21);
+      ++i;  // the trail byte is never a letter of its own
+    }
+  }
+}
+
 }  // namespace horone

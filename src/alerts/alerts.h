@@ -1,0 +1,123 @@
+// Alerts: a logged line whose user is on the watch list, or whose content
+// holds one of the user's keywords, stands out in the log grid, flashes the
+// taskbar button while ホロネ is behind other windows and, with the sound on,
+// plays the system's notification sound, at most once in five seconds. Off
+// unless the user turns it on (settings section "Alert"); the keywords are
+// the line file "keywords.txt".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lists/list_file.h"
+#include "ports/ports.h"
+#include "ports/write_setting.h"
+#include "widgets/controls.h"
+
+namespace horone {
+
+// The keywords, lowered once, looked for in a line's content. A line costs
+// one lowering of the content and one look at a table per character; only
+// where some keyword begins with the character's first two bytes are the
+// keywords of that first byte compared.
+class KeywordMatcher {
+ public:
+  // Empty entries are left out.
+  void Set(const std::vector<std::string>& keywords);
+  // Whether `content` holds a keyword, letter case ignored (base/text.h:
+  // LowerLetters), as whole characters: a keyword matches only from a
+  // character's first byte and only up to a character's end, never across
+  // the boundary inside a double-byte character.
+  bool Matches(std::string_view content);
+
+ private:
+  struct Keyword {
+    std::string lowered;
+    bool endsInLeadByte;  // its last byte is a lead byte without its trail
+  };
+  static std::size_t PairBit(unsigned first, unsigned second) { return first << 8 | second; }
+  std::vector<Keyword> keywords_;          // by first byte
+  std::array<std::uint32_t, 257> from_{};  // keywords_[from_[b], from_[b + 1]) begin with byte b
+  std::vector<bool> pairs_ = std::vector<bool>(65536);  // some keyword begins with these two bytes
+  std::array<bool, 256> single_{};         // some keyword is this one byte
+  std::string content_;                    // the content lowered, its buffer kept
+};
+
+// What the window does for a logged line.
+struct AlertActions {
+  bool highlight = false;  // the row stands out in the grid for good
+  bool flash = false;      // the taskbar button flashes until ホロネ is brought to the front
+  bool sound = false;      // the notification sound plays
+  bool operator==(const AlertActions&) const = default;
+};
+
+class Alerts {
+ public:
+  // The sound plays at most once in this many milliseconds.
+  static constexpr std::int64_t kSoundIntervalMs = 5000;
+
+  // `watchList`: the list box the intake looks users up in; `logAllUsers`:
+  // the form's flag, as the intake reads it.
+  Alerts(Platform& platform, const ListBox& watchList, const bool& logAllUsers)
+      : platform_(platform),
+        watchList_(watchList),
+        logAllUsers_(logAllUsers),
+        file_(platform, "keywords.txt", ListFile::Unreadable::Quiet) {}
+
+  // Section "Alert" of the settings file: keys "Enabled" and "Sound", flags,
+  // off by default.
+  void LoadSettings(const std::string& settingsPath);
+  // Written only when the file had the section or the user used a switch:
+  // a settings file from before the alerts stays as it was.
+  void SaveSettings(const std::string& settingsPath);
+
+  bool Enabled() const { return enabled_; }
+  bool Sound() const { return sound_; }
+  // The user's switches.
+  void UserSetEnabled(bool on);
+  void UserSetSound(bool on);
+
+  // Reads "keywords.txt": a missing or unreadable file gives no keywords
+  // and no message.
+  void LoadKeywords();
+  const StringList& Keywords() const { return keywords_; }
+  // Adds a keyword at the end; an empty text is not added.
+  bool AddKeyword(std::string keyword);
+  // Removes the keyword at `index`; nothing when there is none.
+  void RemoveKeyword(int index);
+  // Writes the keywords when the user changed them: false (nothing written)
+  // when the file could not be read at start, which is never overwritten.
+  // A file that cannot be written is the error "ファイル ... を作成できません".
+  bool SaveKeywords();
+  // The file existed at start and could not be read.
+  bool KeywordsUnreadable() const { return !readable_; }
+
+  // Whether a line matches: its user is on the watch list (the list box's
+  // own lookup, under the comparison rule for list texts) or its content
+  // holds a keyword.
+  bool Match(std::string_view user, std::string_view content);
+  // A line the intake has logged: what to do, nothing while alerts are off.
+  // While the watch list filters, every logged line's user is on it, so no
+  // lookup is repeated.
+  AlertActions OnLogged(std::string_view user, std::string_view content);
+
+ private:
+  Platform& platform_;
+  const ListBox& watchList_;
+  const bool& logAllUsers_;
+  ListFile file_;
+  OptionalSection section_{"Alert"};
+  bool enabled_ = false;
+  bool sound_ = false;
+  StringList keywords_;
+  KeywordMatcher matcher_;
+  bool readable_ = true;   // "keywords.txt" was missing or read
+  bool changed_ = false;   // the user changed the keywords since they were read or written
+  std::optional<std::int64_t> lastSound_;  // the steady clock when the sound last played
+};
+
+}  // namespace horone
