@@ -1,7 +1,6 @@
 #include "alerts/alerts.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/integer.h"
 #include "base/text.h"
@@ -10,8 +9,9 @@ namespace horone {
 
 void KeywordMatcher::Set(const std::vector<std::string>& keywords) {
   keywords_.clear();
-  std::fill(pairs_.begin(), pairs_.end(), false);
-  single_.fill(false);
+  members_.clear();
+  std::fill(start_.begin(), start_.end(), std::uint16_t{0});
+  ranges_.assign(1, Range{});  // index 0: none
   for (const std::string& k : keywords) {
     if (k.empty()) continue;
     Keyword keyword;
@@ -19,46 +19,74 @@ void KeywordMatcher::Set(const std::vector<std::string>& keywords) {
     size_t end = 0;
     while (end < k.size()) end += IsLeadByte(k[end]) ? 2 : 1;
     keyword.endsInLeadByte = end > k.size();
-    const auto first = static_cast<unsigned char>(keyword.lowered[0]);
-    if (keyword.lowered.size() == 1) {
-      single_[first] = true;
-    } else {
-      pairs_[PairBit(first, static_cast<unsigned char>(keyword.lowered[1]))] = true;
-    }
     keywords_.push_back(std::move(keyword));
   }
-  std::stable_sort(keywords_.begin(), keywords_.end(), [](const Keyword& a, const Keyword& b) {
-    return static_cast<unsigned char>(a.lowered[0]) < static_cast<unsigned char>(b.lowered[0]);
-  });
-  size_t k = 0;
-  for (unsigned b = 0; b <= 256; ++b) {
-    while (k < keywords_.size() && static_cast<unsigned char>(keywords_[k].lowered[0]) < b) ++k;
-    from_[b] = static_cast<std::uint32_t>(k);
+  // Per start of two bytes, the keywords that begin with them, and those of
+  // one byte that is the first (they match whatever follows).
+  std::vector<std::vector<std::uint32_t>> byStart(256 * kSeconds);
+  for (std::uint32_t i = 0; i < keywords_.size(); ++i) {
+    const std::string& lowered = keywords_[i].lowered;
+    const unsigned first = static_cast<unsigned char>(lowered[0]);
+    if (lowered.size() == 1) {
+      for (unsigned second = 0; second < kSeconds; ++second) byStart[first * kSeconds + second].push_back(i);
+    } else {
+      byStart[first * kSeconds + static_cast<unsigned char>(lowered[1])].push_back(i);
+    }
+  }
+  for (size_t s = 0; s < byStart.size(); ++s) {
+    if (byStart[s].empty()) continue;
+    if (ranges_.size() > 0xFFFF) break;  // more starts than a table entry can name: the rest is not looked for
+    start_[s] = static_cast<std::uint16_t>(ranges_.size());
+    const auto from = static_cast<std::uint32_t>(members_.size());
+    members_.insert(members_.end(), byStart[s].begin(), byStart[s].end());
+    ranges_.push_back({from, static_cast<std::uint32_t>(members_.size())});
   }
 }
 
-bool KeywordMatcher::Matches(std::string_view content) {
-  if (keywords_.empty()) return false;
-  LowerLetters(content, content_);
-  const char* const text = content_.data();
-  const size_t n = content_.size();
-  // Lowering keeps every lead byte, so stepping through the lowered text
-  // meets the same character boundaries as the content's.
-  for (size_t at = 0; at < n; at += IsLeadByte(text[at]) ? 2 : 1) {
-    const auto first = static_cast<unsigned char>(text[at]);
-    if (from_[first] == from_[first + 1]) continue;
-    if (!single_[first] && (at + 1 == n || !pairs_[PairBit(first, static_cast<unsigned char>(text[at + 1]))])) {
-      continue;
-    }
-    for (unsigned k = from_[first]; k < from_[first + 1]; ++k) {
-      const Keyword& keyword = keywords_[k];
-      const size_t size = keyword.lowered.size();
-      if (size > n - at || std::memcmp(text + at, keyword.lowered.data(), size) != 0) continue;
-      // A keyword ending in a lone lead byte would end inside the content's
+bool KeywordMatcher::StandsAt(const Keyword& keyword, const unsigned char* content, size_t at, size_t n) {
+  const auto* k = reinterpret_cast<const unsigned char*>(keyword.lowered.data());
+  const size_t size = keyword.lowered.size();
+  if (size > n - at) return false;
+  // Step through the content's characters: a keyword that stands there has
+  // the same boundaries, since lowering keeps every lead byte.
+  size_t j = 0;
+  while (j < size) {
+    const unsigned c = content[at + j];
+    if (IsLeadByte(static_cast<char>(c))) {
+      if (c != k[j]) return false;
+      // A keyword ending in a lone lead byte would end inside this
       // character, unless the content ends there too.
-      if (keyword.endsInLeadByte && at + size != n) continue;
-      return true;
+      if (j + 1 == size) return !keyword.endsInLeadByte || at + size == n;
+      if (LowerTrail(c, content[at + j + 1]) != k[j + 1]) return false;
+      j += 2;
+    } else {
+      if (LowerByte(c) != k[j]) return false;
+      ++j;
     }
+  }
+  return true;
+}
+
+bool KeywordMatcher::Matches(std::string_view content) const {
+  if (keywords_.empty()) return false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
+  const size_t n = content.size();
+  const std::uint16_t* const start = start_.data();
+  size_t at = 0;
+  while (at < n) {
+    // The character's first two bytes as LowerLetters would leave them (the
+    // second one is the next character's first byte after a single-byte
+    // character, kEnd at the content's end).
+    const unsigned c = bytes[at];
+    const bool lead = IsLeadByte(static_cast<char>(c));
+    const unsigned first = lead ? c : LowerByte(c);
+    const unsigned second = at + 1 == n ? kEnd : lead ? LowerTrail(c, bytes[at + 1]) : LowerByte(bytes[at + 1]);
+    if (const std::uint16_t r = start[first * kSeconds + second]) {
+      for (std::uint32_t k = ranges_[r].from; k < ranges_[r].to; ++k) {
+        if (StandsAt(keywords_[members_[k]], bytes, at, n)) return true;
+      }
+    }
+    at += lead ? 2 : 1;
   }
   return false;
 }

@@ -21,9 +21,9 @@
 namespace horone {
 
 // The keywords, lowered once, looked for in a line's content. A line costs
-// one lowering of the content and one look at a table per character; only
-// where some keyword begins with the character's first two bytes are the
-// keywords of that first byte compared.
+// one step per character: the character's first two bytes, lowered, index
+// a table of the keywords' first two bytes; only the keywords that begin
+// with those bytes are compared, lowering the content as they go.
 class KeywordMatcher {
  public:
   // Empty entries are left out.
@@ -32,19 +32,28 @@ class KeywordMatcher {
   // LowerLetters), as whole characters: a keyword matches only from a
   // character's first byte and only up to a character's end, never across
   // the boundary inside a double-byte character.
-  bool Matches(std::string_view content);
+  bool Matches(std::string_view content) const;
 
  private:
   struct Keyword {
     std::string lowered;
     bool endsInLeadByte;  // its last byte is a lead byte without its trail
   };
-  static std::size_t PairBit(unsigned first, unsigned second) { return first << 8 | second; }
-  std::vector<Keyword> keywords_;          // by first byte
-  std::array<std::uint32_t, 257> from_{};  // keywords_[from_[b], from_[b + 1]) begin with byte b
-  std::vector<bool> pairs_ = std::vector<bool>(65536);  // some keyword begins with these two bytes
-  std::array<bool, 256> single_{};         // some keyword is this one byte
-  std::string content_;                    // the content lowered, its buffer kept
+  // Whether `keyword` stands at byte `at` of the content (`n` bytes).
+  static bool StandsAt(const Keyword& keyword, const unsigned char* content, std::size_t at, std::size_t n);
+  // A start is a character's first byte and the byte after it, or kEnd
+  // when the content ends there: index first * kSeconds + second.
+  static constexpr unsigned kEnd = 256;
+  static constexpr unsigned kSeconds = 257;
+  // The keywords of a start: members_[from, to) are their indexes.
+  struct Range {
+    std::uint32_t from = 0, to = 0;
+  };
+  std::vector<Keyword> keywords_;
+  std::vector<std::uint32_t> members_;
+  // Per start, the index in ranges_ of its keywords, 0 for none.
+  std::vector<std::uint16_t> start_ = std::vector<std::uint16_t>(256 * kSeconds);
+  std::vector<Range> ranges_;
 };
 
 // What the window does for a logged line.

@@ -39,12 +39,11 @@ void LowerLetters(std::string_view text, std::string& out) {
   const size_t n = out.size();
   for (size_t i = 0; i < n; ++i) {
     const auto u = static_cast<unsigned char>(out[i]);
-    if (u >= 'A' && u <= 'Z') {
-      out[i] = static_cast<char>(u + 32);
-    } else if (IsLeadByte(out[i]) && i + 1 < n) {
-      const auto trail = static_cast<unsigned char>(out[i + 1]);
-      if (u == 0x82 && trail >= 0x60 && trail <= 0x79) out[i + 1] = static_cast<char>(trail + 0x21);
+    if (IsLeadByte(out[i]) && i + 1 < n) {
+      out[i + 1] = static_cast<char>(LowerTrail(u, static_cast<unsigned char>(out[i + 1])));
       ++i;  // the trail byte is never a letter of its own
+    } else {
+      out[i] = static_cast<char>(LowerByte(u));
     }
   }
 }
