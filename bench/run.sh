@@ -5,9 +5,11 @@
 # figure as a "name: value unit" line:
 #
 #   native  the intake at 0, 100 000 and 1 000 000 rows, the watch-list
-#           lookup, the heap per row (build/bench-native: Release, no
-#           sanitizers); with valgrind installed, also the instructions per
-#           line under callgrind, which do not depend on the machine's load;
+#           lookup, the heap per row, the alerts' match per line
+#           (build/bench-native: Release, no sanitizers); with valgrind
+#           installed, also the instructions per line under callgrind, which
+#           do not depend on the machine's load, and the alerts' beside the
+#           intake's;
 #   wine    start-up, the Exit command and end-to-end delivery under Wine
 #           and Xvfb (build/bench-mingw64: the x86_64 build, since this
 #           project's machines run no 32-bit code);
@@ -76,11 +78,15 @@ run_native() {
     done
     # The alerts' match of a logged line: 100 keywords and 10 000 names, all
     # users logged, lines that match nothing (both checks run to the end).
-    local match keywords
+    # Then the keywords alone (an empty watch list), and the whole of
+    # OnLogged while the watch list filters (the intake has looked up).
+    local match keywords filtered
     match=$(callgrind_per_line horone_alerts_bench match)
     keywords=$(callgrind_per_line horone_alerts_bench keywords)
+    filtered=$(callgrind_per_line horone_alerts_bench filtered)
     echo "alerts_match_instructions_per_line: $match instructions"
     echo "alerts_keywords_alone_instructions_per_line: $keywords instructions"
+    echo "alerts_on_logged_watch_list_filtering_instructions_per_line: $filtered instructions"
     for tag in all_users watch_10000; do
       awk -v a="$match" -v b="${intake_at_0[$tag]}" -v t="$tag" \
         'BEGIN {printf "alerts_match_vs_intake_%s_instructions: %.1f %%\n", t, 100 * a / b}'

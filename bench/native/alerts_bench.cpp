@@ -13,13 +13,6 @@
 #include "bench_app.h"
 #include "bench_data.h"
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#endif
-
 namespace {
 
 using namespace bench;
@@ -76,6 +69,17 @@ __attribute__((noinline)) int MatchAll(horone::Alerts& alerts, const std::vector
   return matched;
 }
 
+// OnLogged as the intake would call it while the watch list filters (every
+// logged line's user is on the list), alerts on, the sound off.
+__attribute__((noinline)) int OnLoggedAll(horone::Alerts& alerts, const std::vector<Line>& ring, int lines) {
+  int highlighted = 0;
+  for (int n = 0; n < lines; ++n) {
+    const Line& line = ring[static_cast<size_t>(n) % ring.size()];
+    highlighted += alerts.OnLogged(line.user, line.content).highlight ? 1 : 0;
+  }
+  return highlighted;
+}
+
 void Run() {
   for (const bool withWatchList : {true, false}) {
     Setup s(withWatchList);
@@ -99,10 +103,21 @@ void Run() {
   Print("alerts_watch_list", s.app.form->ListBox1.Count(), "names");
 }
 
-// "match": with the 10 000 names; "keywords": with an empty watch list.
+// "match": with the 10 000 names; "keywords": with an empty watch list;
+// "filtered": OnLogged while the watch list filters.
 int Profile(const std::string& what) {
-  Setup s(what == "match");
-  MatchAll(s.alerts, s.ring, kRing);  // warm: the buffers are grown
+  Setup s(what != "keywords");
+  if (what == "filtered") {
+    s.app.form->CheckBox2.SetChecked(false);
+    s.alerts.UserSetEnabled(true);
+    CALLGRIND_START_INSTRUMENTATION;
+    const int highlighted = OnLoggedAll(s.alerts, s.ring, kLines);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    if (highlighted != kLines) Fail("a logged line was not highlighted");
+    std::printf("profiled_lines: %d lines\n", kLines);
+    return 0;
+  }
+  MatchAll(s.alerts, s.ring, kRing);  // warm
   CALLGRIND_START_INSTRUMENTATION;
   const int matched = MatchAll(s.alerts, s.ring, kLines);
   CALLGRIND_STOP_INSTRUMENTATION;
@@ -113,7 +128,7 @@ int Profile(const std::string& what) {
 
 }  // namespace
 
-// No arguments: the timed runs. "--profile match|keywords": for callgrind.
+// No arguments: the timed runs. "--profile match|keywords|filtered": for callgrind.
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--profile") return Profile(argv[2]);
   Run();

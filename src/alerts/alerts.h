@@ -6,7 +6,6 @@
 // the line file "keywords.txt".
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
