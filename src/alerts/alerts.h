@@ -19,10 +19,18 @@
 
 namespace horone {
 
-// The keywords, lowered once, looked for in a line's content. A line costs
-// one step per character: the character's first two bytes, lowered, index
-// a table of the keywords' first two bytes; only the keywords that begin
-// with those bytes are compared, lowering the content as they go.
+// The keywords, lowered once, looked for in a line's content.
+//
+// While every keyword has three bytes or more, a window as long as the
+// shortest keyword slides over the content, moved on by its last two bytes
+// (Wu and Manber's multi-pattern search): a table says how far no keyword
+// can end, so most of the content is never looked at. The bytes are taken
+// by class, a letter's two cases and the full-width letters' trail bytes
+// falling together, so that the moves hold whatever the boundaries of the
+// characters; where a keyword could end, the keywords that end so are
+// compared, as whole characters. With a shorter keyword, every character
+// is looked at: its first two bytes, lowered, index the keywords that begin
+// with them.
 class KeywordMatcher {
  public:
   // Empty entries are left out.
@@ -38,21 +46,36 @@ class KeywordMatcher {
     std::string lowered;
     bool endsInLeadByte;  // its last byte is a lead byte without its trail
   };
-  // Whether `keyword` stands at byte `at` of the content (`n` bytes).
+  bool MatchesBySkips(const unsigned char* content, std::size_t n) const;
+  bool MatchesByCharacters(const unsigned char* content, std::size_t n) const;
+  // Whether `keyword` stands at byte `at` (a character's first byte) of the
+  // content (`n` bytes).
   static bool StandsAt(const Keyword& keyword, const unsigned char* content, std::size_t at, std::size_t n);
+  // Adds a range of keywords (their indexes) and gives its index in
+  // ranges_, 0 when there are too many ranges to name.
+  std::uint16_t AddRange(const std::vector<std::uint32_t>& keywords);
+
   // A start is a character's first byte and the byte after it, or kEnd
   // when the content ends there: index first * kSeconds + second.
   static constexpr unsigned kEnd = 256;
   static constexpr unsigned kSeconds = 257;
-  // The keywords of a start: members_[from, to) are their indexes.
+  // The keywords of a start or an end: members_[from, to) are their indexes.
   struct Range {
     std::uint32_t from = 0, to = 0;
   };
   std::vector<Keyword> keywords_;
   std::vector<std::uint32_t> members_;
+  std::vector<Range> ranges_;
   // Per start, the index in ranges_ of its keywords, 0 for none.
   std::vector<std::uint16_t> start_ = std::vector<std::uint16_t>(256 * kSeconds);
-  std::vector<Range> ranges_;
+  // The window's length (the shortest keyword's), 0 when it is under three
+  // bytes and every character is looked at.
+  std::size_t window_ = 0;
+  // Per class of the window's last two bytes (first << 8 | second): how far
+  // the window moves on, and when 0, the index in ranges_ of the keywords
+  // whose first window_ bytes end with them.
+  std::vector<std::uint8_t> shift_ = std::vector<std::uint8_t>(65536);
+  std::vector<std::uint16_t> end_ = std::vector<std::uint16_t>(65536);
 };
 
 // What the window does for a logged line.

@@ -33,6 +33,8 @@ TEST(KeywordMatcher, FindsWholeCharactersWithLetterCaseIgnored) {
       {"double-byte keyword", {"ロン"}, "それロンです", true},
       {"never across a character boundary", {"ヰ"}, "麻雀", false},
       {"the same character on its own", {"ヰ"}, "麻ヰ雀", true},
+      {"two characters, never across a boundary", {"ヰ摶"}, "麻雀麻", false},  // 83 90 9D 96 from byte 2
+      {"two characters on their own", {"ヰ摶"}, "麻ヰ摶", true},
       {"a trail byte that is a backslash", {"\\"}, "ソ", false},
       {"a backslash of its own", {"\\"}, "a\\b", true},
       {"a trail byte that is a letter", {"a"}, "ア", false},
@@ -44,10 +46,17 @@ TEST(KeywordMatcher, FindsWholeCharactersWithLetterCaseIgnored) {
       {"no keywords", {}, "riichi", false},
       {"an empty content", {"riichi"}, "", false},
   };
-  for (const auto& c : cases) {
-    KeywordMatcher matcher;
-    matcher.Set(c.keywords);
-    EXPECT_EQ(matcher.Matches(c.content), c.matches) << c.what;
+  // Keywords of three bytes or more move a window over the content; a
+  // shorter one (here a control byte that no content has) makes the match
+  // look at every character. Both ways give the same answers.
+  for (const bool everyCharacter : {false, true}) {
+    for (const auto& c : cases) {
+      std::vector<std::string> keywords = c.keywords;
+      if (everyCharacter) keywords.push_back("\x01");
+      KeywordMatcher matcher;
+      matcher.Set(keywords);
+      EXPECT_EQ(matcher.Matches(c.content), c.matches) << c.what << (everyCharacter ? ", every character" : "");
+    }
   }
 }
 
