@@ -5,9 +5,11 @@
 # figure as a "name: value unit" line:
 #
 #   native  the intake at 0, 100 000 and 1 000 000 rows, the watch-list
-#           lookup, the heap per row (build/bench-native: Release, no
-#           sanitizers); with valgrind installed, also the instructions per
-#           line under callgrind, which do not depend on the machine's load;
+#           lookup, the heap per row, the alerts' match per line
+#           (build/bench-native: Release, no sanitizers); with valgrind
+#           installed, also the instructions per line under callgrind, which
+#           do not depend on the machine's load, and the alerts' beside the
+#           intake's;
 #   wine    start-up, the Exit command and end-to-end delivery under Wine
 #           and Xvfb (build/bench-mingw64: the x86_64 build, since this
 #           project's machines run no 32-bit code);
@@ -36,14 +38,15 @@ machine() {
   echo "machine_load_before: $(cut -d' ' -f1 /proc/loadavg) load"
 }
 
-# Instructions per line of one level, counted by callgrind over the measured
-# lines only (the log is filled to that level uninstrumented).
-callgrind_level() {  # tag rows
+# Instructions per line of one benchmark's --profile run, counted by
+# callgrind over the measured lines only (what comes before them, such as
+# filling the log to a level, runs uninstrumented).
+callgrind_per_line() {  # program profile-arguments...
   local out
   out=$(mktemp)
   local lines
   lines=$(valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out" \
-            "$native_dir/bench/horone_intake_bench" --profile "$1" "$2" 2>/dev/null |
+            "$native_dir/bench/$1" --profile "${@:2}" 2>/dev/null |
           awk '/^profiled_lines:/ {print $2}')
   local total
   total=$(awk '/^totals:/ {print $2}' "$out")
@@ -54,22 +57,42 @@ callgrind_level() {  # tag rows
 run_native() {
   echo "== native build ($native_dir)" >&2
   cmake -S . -B "$native_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORONE_SANITIZE=OFF >/dev/null
-  cmake --build "$native_dir" --target horone_intake_bench horone_grid_memory_bench >/dev/null
+  cmake --build "$native_dir" --target horone_intake_bench horone_grid_memory_bench horone_alerts_bench >/dev/null
   "$native_dir/bench/horone_grid_memory_bench"
   "$native_dir/bench/horone_intake_bench"
+  "$native_dir/bench/horone_alerts_bench"
   if command -v valgrind >/dev/null 2>&1; then
+    declare -A intake_at_0
     for tag in all_users watch_10000; do
       local first="" last=""
       for rows in 0 100000 1000000; do
         local n
-        n=$(callgrind_level "$tag" "$rows")
+        n=$(callgrind_per_line horone_intake_bench "$tag" "$rows")
         echo "intake_${tag}_instructions_per_line_at_${rows}_rows: $n instructions"
         [ -n "$first" ] || first=$n
         last=$n
       done
       awk -v a="$last" -v b="$first" -v t="$tag" \
         'BEGIN {printf "intake_%s_instruction_ratio_1000000_vs_0_rows: %.3f x\n", t, a / b}'
+      intake_at_0[$tag]=$first
     done
+    # The alerts' match of a logged line: 100 keywords and 10 000 names, all
+    # users logged, lines that match nothing (both checks run to the end).
+    # Then the keywords alone (an empty watch list), and the whole of
+    # OnLogged while the watch list filters (the intake has looked up).
+    local match keywords filtered
+    match=$(callgrind_per_line horone_alerts_bench match)
+    keywords=$(callgrind_per_line horone_alerts_bench keywords)
+    filtered=$(callgrind_per_line horone_alerts_bench filtered)
+    echo "alerts_match_instructions_per_line: $match instructions"
+    echo "alerts_keywords_alone_instructions_per_line: $keywords instructions"
+    echo "alerts_on_logged_watch_list_filtering_instructions_per_line: $filtered instructions"
+    for tag in all_users watch_10000; do
+      awk -v a="$match" -v b="${intake_at_0[$tag]}" -v t="$tag" \
+        'BEGIN {printf "alerts_match_vs_intake_%s_instructions: %.1f %%\n", t, 100 * a / b}'
+    done
+    awk -v a="$keywords" -v b="${intake_at_0[all_users]}" \
+      'BEGIN {printf "alerts_keywords_alone_vs_intake_all_users_instructions: %.1f %%\n", 100 * a / b}'
   else
     echo "(valgrind not installed: no instruction counts)" >&2
   fi

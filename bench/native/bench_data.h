@@ -1,6 +1,6 @@
 // Generated data for the native benchmarks, and their output: users of 4
 // to 12 bytes, messages of 10 to 60 bytes, chat lines as the hook library
-// writes them, and "name: value unit" lines.
+// writes them, "name: value unit" lines and callgrind's requests.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +9,15 @@
 #include <ctime>
 #include <string>
 #include <vector>
+
+// Callgrind's requests to count only the measured part (run with
+// --instr-atstart=no); nothing where valgrind's header is not installed.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 namespace bench {
 

@@ -17,13 +17,6 @@
 #include "bench_data.h"
 #include "heap_counter.h"
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#endif
-
 namespace {
 
 using namespace bench;

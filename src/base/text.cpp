@@ -34,4 +34,18 @@ std::string Format1(std::string_view pattern, std::string_view arg) {
   return out;
 }
 
+void LowerLetters(std::string_view text, std::string& out) {
+  out.assign(text);
+  const size_t n = out.size();
+  for (size_t i = 0; i < n; ++i) {
+    const auto u = static_cast<unsigned char>(out[i]);
+    if (IsLeadByte(out[i]) && i + 1 < n) {
+      out[i + 1] = static_cast<char>(LowerTrail(u, static_cast<unsigned char>(out[i + 1])));
+      ++i;  // the trail byte is never a letter of its own
+    } else {
+      out[i] = static_cast<char>(LowerByte(u));
+    }
+  }
+}
+
 }  // namespace horone

@@ -23,8 +23,6 @@ void AppendDigits(std::string& out, int value, int digits) {
   while (n > 0) out += buf[--n];
 }
 
-constexpr const char* kLogSection = "Log";
-
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsAbsolute(std::string_view path) {
@@ -101,10 +99,8 @@ void DailyLog::Append(const LocalTime& time, const LogRowCells& cells) {
 }
 
 void DailyLog::LoadSettings(const std::string& settingsPath, bool& enabled, std::string& folderText) {
-  auto& store = platform_.settings;
-  const std::optional<std::string> storedEnabled = store.Read(settingsPath, kLogSection, "Enabled");
-  const std::optional<std::string> storedFolder = store.Read(settingsPath, kLogSection, "Folder");
-  settingsStored_ = storedEnabled.has_value() || storedFolder.has_value();
+  const std::optional<std::string> storedEnabled = section_.Read(platform_, settingsPath, "Enabled");
+  const std::optional<std::string> storedFolder = section_.Read(platform_, settingsPath, "Folder");
   enabled = storedEnabled ? ParseFlag(*storedEnabled, false) : false;
   folderText = storedFolder.value_or("log");
   writer_.SetFolder(
@@ -112,9 +108,9 @@ void DailyLog::LoadSettings(const std::string& settingsPath, bool& enabled, std:
 }
 
 void DailyLog::SaveSettings(const std::string& settingsPath, bool enabled, const std::string& folderText) {
-  if (!settingsStored_ && !switchChanged_) return;
-  WriteSetting(platform_, settingsPath, kLogSection, "Enabled", enabled ? "1" : "0");
-  WriteSetting(platform_, settingsPath, kLogSection, "Folder", folderText);
+  if (!section_.Due()) return;
+  section_.Write(platform_, settingsPath, "Enabled", enabled ? "1" : "0");
+  section_.Write(platform_, settingsPath, "Folder", folderText);
 }
 
 }  // namespace horone

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ports/ports.h"
+#include "ports/write_setting.h"
 #include "widgets/controls.h"
 
 namespace horone {
@@ -73,7 +74,7 @@ class DailyLog {
   void SaveSettings(const std::string& settingsPath, bool enabled, const std::string& folderText);
   // The user turned the files on or off.
   void UserSwitched() {
-    switchChanged_ = true;
+    section_.UserSwitched();
     failureShown_ = false;
   }
   // Appends one logged row to the file of its day. A file that cannot be
@@ -86,8 +87,7 @@ class DailyLog {
   Platform& platform_;
   StatusBar& bar_;
   DailyLogWriter writer_;
-  bool settingsStored_ = false;  // the settings file had the section "Log"
-  bool switchChanged_ = false;   // the user switched the daily files this run
+  OptionalSection section_{"Log"};
   bool failureShown_ = false;    // a failed write was reported; cleared by a written row
 };
 

@@ -1,5 +1,6 @@
-// One of the two line files in the program's folder ("userlist.txt",
-// "msglist.txt"): read at start, written only by the Exit command.
+// A line file in the program's folder ("userlist.txt", "msglist.txt",
+// "keywords.txt"): read at start; the two lists are written only by the
+// Exit command.
 #pragma once
 
 #include <string>
@@ -13,10 +14,13 @@ using StringList = std::vector<std::string>;
 
 class ListFile {
  public:
-  ListFile(Platform& platform, const char* name) : platform_(platform), name_(name) {}
+  // What reading does with a file that exists but cannot be read.
+  enum class Unreadable { Reported, Quiet };
+  ListFile(Platform& platform, const char* name, Unreadable unreadable = Unreadable::Reported)
+      : platform_(platform), name_(name), unreadable_(unreadable) {}
   // The entries; none when the file is missing or cannot be read. A file
-  // that exists but cannot be read is reported in a message box and makes
-  // `readable` false.
+  // that exists but cannot be read makes `readable` false and, unless the
+  // file is quiet, is reported in a message box.
   StringList Read(bool& readable);
   // Replaces the file through a temporary one; the error "ファイル ... を
   // 作成できません" when it cannot be written.
@@ -26,6 +30,7 @@ class ListFile {
   std::string Path() const;
   Platform& platform_;
   const char* name_;
+  Unreadable unreadable_;
 };
 
 }  // namespace horone

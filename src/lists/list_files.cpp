@@ -1,4 +1,4 @@
-// Reading and writing the two line files in the program's folder.
+// Reading and writing the line files in the program's folder.
 #include "lists/list_file.h"
 
 #include "base/error.h"
@@ -14,7 +14,7 @@ StringList ListFile::Read(bool& readable) {
   const std::string path = Path();
   const FileContents file = platform_.files.Read(path);
   readable = file.status != ReadStatus::Unreadable;
-  if (file.status == ReadStatus::Unreadable) {
+  if (file.status == ReadStatus::Unreadable && unreadable_ == Unreadable::Reported) {
     platform_.dialogs.ShowMessage(Format1("ファイル %s は開けません", platform_.locale.PathForDisplay(path)));
   }
   return file.status == ReadStatus::Ok ? SplitLines(file.bytes) : StringList{};

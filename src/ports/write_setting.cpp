@@ -12,4 +12,10 @@ void WriteSetting(Platform& platform, const std::string& path, const char* secti
   }
 }
 
+std::optional<std::string> OptionalSection::Read(Platform& platform, const std::string& path, const char* key) {
+  std::optional<std::string> value = platform.settings.Read(path, name_, key);
+  if (value) stored_ = true;
+  return value;
+}
+
 }  // namespace horone

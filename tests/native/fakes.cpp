@@ -11,6 +11,7 @@
 #endif
 
 #include "base/error.h"
+#include "base/text.h"
 #include "chatlog/intake.h"
 #include "game/countdown.h"
 
@@ -149,11 +150,7 @@ bool FakeLocale::ContainsText(std::string_view text, std::string_view pattern) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 'A' && u <= 'Z' ? u + 32 : u;
   };
-  auto lead = [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 0x81 && u <= 0x9F) || (u >= 0xE0 && u <= 0xFC);
-  };
-  for (size_t at = 0; at + pattern.size() <= text.size(); at += lead(text[at]) ? 2 : 1) {
+  for (size_t at = 0; at + pattern.size() <= text.size(); at += IsLeadByte(text[at]) ? 2 : 1) {
     size_t i = 0;
     while (i < pattern.size() && fold(text[at + i]) == fold(pattern[i])) ++i;
     if (i == pattern.size()) return true;

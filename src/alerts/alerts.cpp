@@ -1,0 +1,250 @@
+#include "alerts/alerts.h"
+
+#include <algorithm>
+#include <array>
+
+#include "base/integer.h"
+#include "base/text.h"
+
+namespace horone {
+
+namespace {
+
+// The class of a byte for the window's moves: a letter's two cases are one
+// class, and so are a full-width capital's trail byte and its small
+// letter's (0x60-0x79 and 0x81-0x9A), so whatever LowerLetters makes of a
+// byte, in whatever place, has the byte's own class.
+constexpr std::array<std::uint8_t, 256> kClass = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (unsigned b = 0; b < 256; ++b) {
+    unsigned c = b;
+    if (b >= 'A' && b <= 'Z') {
+      c = b + 0x41;  // 'A' and 'a' -> 0x82
+    } else if (b >= 0x60 && b <= 0x7A) {
+      c = b + 0x21;  // 'a' -> 0x82; a full-width capital's trail -> its small letter's
+    }
+    t[b] = static_cast<std::uint8_t>(c);
+  }
+  return t;
+}();
+
+unsigned ClassPair(unsigned first, unsigned second) { return unsigned{kClass[first]} << 8 | kClass[second]; }
+
+}  // namespace
+
+std::uint16_t KeywordMatcher::AddRange(const std::vector<std::uint32_t>& keywords) {
+  if (keywords.empty() || ranges_.size() > 0xFFFF) return 0;
+  const auto from = static_cast<std::uint32_t>(members_.size());
+  members_.insert(members_.end(), keywords.begin(), keywords.end());
+  ranges_.push_back({from, static_cast<std::uint32_t>(members_.size())});
+  return static_cast<std::uint16_t>(ranges_.size() - 1);
+}
+
+void KeywordMatcher::Set(const std::vector<std::string>& keywords) {
+  keywords_.clear();
+  members_.clear();
+  ranges_.assign(1, Range{});  // index 0: none
+  std::fill(start_.begin(), start_.end(), std::uint16_t{0});
+  std::fill(end_.begin(), end_.end(), std::uint16_t{0});
+  window_ = 0;
+  for (const std::string& k : keywords) {
+    if (k.empty()) continue;
+    Keyword keyword;
+    LowerLetters(k, keyword.lowered);
+    size_t end = 0;
+    while (end < k.size()) end += IsLeadByte(k[end]) ? 2 : 1;
+    keyword.endsInLeadByte = end > k.size();
+    keywords_.push_back(std::move(keyword));
+  }
+  if (keywords_.empty()) return;
+
+  size_t shortest = keywords_[0].lowered.size();
+  for (const Keyword& k : keywords_) shortest = std::min(shortest, k.lowered.size());
+  if (shortest >= 3) {
+    // How far the window may move: by how many bytes its last two bytes
+    // stand before the end of some keyword's first `window` bytes.
+    const size_t window = std::min<size_t>(shortest, 255);
+    std::fill(shift_.begin(), shift_.end(), static_cast<std::uint8_t>(window - 1));
+    std::vector<std::vector<std::uint32_t>> byEnd(65536);
+    for (std::uint32_t i = 0; i < keywords_.size(); ++i) {
+      const auto* k = reinterpret_cast<const unsigned char*>(keywords_[i].lowered.data());
+      for (size_t q = 2; q <= window; ++q) {
+        const unsigned pair = ClassPair(k[q - 2], k[q - 1]);
+        shift_[pair] = std::min(shift_[pair], static_cast<std::uint8_t>(window - q));
+      }
+      byEnd[ClassPair(k[window - 2], k[window - 1])].push_back(i);
+    }
+    window_ = window;
+    for (size_t pair = 0; pair < byEnd.size(); ++pair) {
+      if (byEnd[pair].empty()) continue;
+      end_[pair] = AddRange(byEnd[pair]);
+      if (end_[pair] == 0) window_ = 0;  // more ends than a table entry can name
+    }
+    if (window_ != 0) return;
+  }
+
+  // Per start of two bytes, the keywords that begin with them, and those of
+  // one byte that is the first (they match whatever follows).
+  std::vector<std::vector<std::uint32_t>> byStart(256 * kSeconds);
+  for (std::uint32_t i = 0; i < keywords_.size(); ++i) {
+    const std::string& lowered = keywords_[i].lowered;
+    const unsigned first = static_cast<unsigned char>(lowered[0]);
+    if (lowered.size() == 1) {
+      for (unsigned second = 0; second < kSeconds; ++second) byStart[first * kSeconds + second].push_back(i);
+    } else {
+      byStart[first * kSeconds + static_cast<unsigned char>(lowered[1])].push_back(i);
+    }
+  }
+  // More starts than a table entry can name: the rest is not looked for.
+  for (size_t start = 0; start < byStart.size(); ++start) start_[start] = AddRange(byStart[start]);
+}
+
+bool KeywordMatcher::StandsAt(const Keyword& keyword, const unsigned char* content, size_t at, size_t n) {
+  const auto* k = reinterpret_cast<const unsigned char*>(keyword.lowered.data());
+  const size_t size = keyword.lowered.size();
+  if (size > n - at) return false;
+  // Step through the content's characters: a keyword that stands there has
+  // the same boundaries, since lowering keeps every lead byte.
+  size_t j = 0;
+  while (j < size) {
+    const unsigned c = content[at + j];
+    if (IsLeadByte(static_cast<char>(c))) {
+      if (c != k[j]) return false;
+      // A keyword ending in a lone lead byte would end inside this
+      // character, unless the content ends there too.
+      if (j + 1 == size) return !keyword.endsInLeadByte || at + size == n;
+      if (LowerTrail(c, content[at + j + 1]) != k[j + 1]) return false;
+      j += 2;
+    } else {
+      if (LowerByte(c) != k[j]) return false;
+      ++j;
+    }
+  }
+  return true;
+}
+
+bool KeywordMatcher::Matches(std::string_view content) const {
+  if (keywords_.empty()) return false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
+  return window_ != 0 ? MatchesBySkips(bytes, content.size()) : MatchesByCharacters(bytes, content.size());
+}
+
+bool KeywordMatcher::MatchesBySkips(const unsigned char* bytes, size_t n) const {
+  const std::uint8_t* const shift = shift_.data();
+  size_t boundary = 0;  // a character's first byte, at or before the window
+  for (size_t last = window_ - 1; last < n;) {
+    const unsigned pair = ClassPair(bytes[last - 1], bytes[last]);
+    if (const unsigned move = shift[pair]) {
+      last += move;
+      continue;
+    }
+    // Some keyword's first window_ bytes may end here: a keyword starts
+    // only at a character's first byte.
+    const size_t at = last + 1 - window_;
+    while (boundary < at) boundary += IsLeadByte(static_cast<char>(bytes[boundary])) ? 2 : 1;
+    if (boundary == at) {
+      const Range& r = ranges_[end_[pair]];
+      for (std::uint32_t k = r.from; k < r.to; ++k) {
+        if (StandsAt(keywords_[members_[k]], bytes, at, n)) return true;
+      }
+    }
+    ++last;
+  }
+  return false;
+}
+
+bool KeywordMatcher::MatchesByCharacters(const unsigned char* bytes, size_t n) const {
+  const std::uint16_t* const start = start_.data();
+  size_t at = 0;
+  while (at < n) {
+    // The character's first two bytes as LowerLetters would leave them (the
+    // second one is the next character's first byte after a single-byte
+    // character, kEnd at the content's end).
+    const unsigned c = bytes[at];
+    const bool lead = IsLeadByte(static_cast<char>(c));
+    const unsigned first = lead ? c : LowerByte(c);
+    const unsigned second = at + 1 == n ? kEnd : lead ? LowerTrail(c, bytes[at + 1]) : LowerByte(bytes[at + 1]);
+    if (const std::uint16_t r = start[first * kSeconds + second]) {
+      for (std::uint32_t k = ranges_[r].from; k < ranges_[r].to; ++k) {
+        if (StandsAt(keywords_[members_[k]], bytes, at, n)) return true;
+      }
+    }
+    at += lead ? 2 : 1;
+  }
+  return false;
+}
+
+void Alerts::LoadSettings(const std::string& settingsPath) {
+  const std::optional<std::string> enabled = section_.Read(platform_, settingsPath, "Enabled");
+  const std::optional<std::string> sound = section_.Read(platform_, settingsPath, "Sound");
+  enabled_ = enabled ? ParseFlag(*enabled, false) : false;
+  sound_ = sound ? ParseFlag(*sound, false) : false;
+}
+
+void Alerts::SaveSettings(const std::string& settingsPath) {
+  if (!section_.Due()) return;
+  section_.Write(platform_, settingsPath, "Enabled", enabled_ ? "1" : "0");
+  section_.Write(platform_, settingsPath, "Sound", sound_ ? "1" : "0");
+}
+
+void Alerts::UserSetEnabled(bool on) {
+  enabled_ = on;
+  section_.UserSwitched();
+}
+
+void Alerts::UserSetSound(bool on) {
+  sound_ = on;
+  section_.UserSwitched();
+}
+
+void Alerts::LoadKeywords() {
+  bool readable = true;
+  keywords_ = file_.Read(readable);
+  readable_ = readable;
+  changed_ = false;
+  matcher_.Set(keywords_);
+}
+
+bool Alerts::AddKeyword(std::string keyword) {
+  if (keyword.empty()) return false;
+  keywords_.push_back(std::move(keyword));
+  changed_ = true;
+  matcher_.Set(keywords_);
+  return true;
+}
+
+void Alerts::RemoveKeyword(int index) {
+  if (index < 0 || index >= static_cast<int>(keywords_.size())) return;
+  keywords_.erase(keywords_.begin() + index);
+  changed_ = true;
+  matcher_.Set(keywords_);
+}
+
+bool Alerts::SaveKeywords() {
+  if (!readable_) return false;
+  if (!changed_) return true;
+  file_.Write(keywords_);
+  changed_ = false;
+  return true;
+}
+
+bool Alerts::Match(std::string_view user, std::string_view content) {
+  // The keywords first: they cost less than the lookup's comparisons.
+  return matcher_.Matches(content) || watchList_.ContainsEqual(user);
+}
+
+AlertActions Alerts::OnLogged(std::string_view user, std::string_view content) {
+  if (!enabled_) return {};
+  if (logAllUsers_ && !Match(user, content)) return {};
+  AlertActions actions{true, true, false};
+  if (sound_) {
+    const std::int64_t now = platform_.clock.Milliseconds();
+    if (!lastSound_ || now - *lastSound_ >= kSoundIntervalMs) {
+      lastSound_ = now;
+      actions.sound = true;
+    }
+  }
+  return actions;
+}
+
+}  // namespace horone
