@@ -76,7 +76,7 @@ else
 fi
 echo "== Win32 tests run on $win32_on"
 
-stage "$released release build" configure_and_build "$released" -DHORONE_BUILD_TESTS=OFF
+stage "$released release build" configure_and_build "$released" -DHORONE_BUILD_TESTS=OFF -DHORONE_BUILD_BENCH=OFF
 
 check_imports() {
   local imports
@@ -97,7 +97,9 @@ win32_tests() {
     run_ctest win32 "$tested" xvfb-run -a -s "-screen 0 1600x1200x24"
 }
 
-if stage "$tested build" configure_and_build "$tested" -DHORONE_BUILD_TESTS=ON; then
+# The Windows benchmarks are not run here, so not built either (bench/run.sh
+# builds them in trees of its own).
+if stage "$tested build" configure_and_build "$tested" -DHORONE_BUILD_TESTS=ON -DHORONE_BUILD_BENCH=OFF; then
   stage "i686 import table" check_imports
   # The zip the package test unpacks and runs.
   stage "package $arch" bash -c "bash scripts/package.sh $arch >/dev/null"
@@ -195,7 +197,7 @@ for key in "${!result[@]}"; do
     skip) skipped=$((skipped + 1)) ;;
   esac
 done
-[ "$failed" -eq 0 ] || printf '%s\n' "${!result[@]}" | while read -r key; do
+for key in "${!result[@]}"; do
   [ "${result[$key]}" = fail ] && echo "failed: $key"
 done | sort
 echo "time: $(($(date +%s) - start)) s"

@@ -306,8 +306,8 @@ TEST(Faults, GameWindowsClosingInTheMiddleOfAnAutoSpectateRunEndTheRun) {
     ASSERT_TRUE(app.GameCommand(c.onClick));
     // Some seconds since the last restart of the countdown, so that a
     // restart shows.
-    const int left = WaitCountdownAtMost(app, 594);
-    ASSERT_GE(left, 0) << "the countdown did not run down to 9分54秒: " << toUtf8(app.Panel(4));
+    const int left = WaitCountdownAtMost(app, 596);
+    ASSERT_GE(left, 0) << "the countdown did not run down to 9分56秒: " << toUtf8(app.Panel(4));
     ASSERT_TRUE(StartRun(app, c.name));
     ASSERT_TRUE(waitUntil([&] { return Has(JournalAfter(app, c.name), c.journal.back()); }, kWait))
         << "the run's journal did not reach " << c.journal.back();
@@ -323,8 +323,8 @@ TEST(Faults, GameWindowsClosingInTheMiddleOfAnAutoSpectateRunEndTheRun) {
     int beforeAgain = CountdownLeft(app);
     if (c.countdownRestarts) {
       EXPECT_TRUE(WaitCountdownRestarted(app, left)) << "the countdown did not start again: " << toUtf8(app.Panel(4));
-      beforeAgain = WaitCountdownAtMost(app, 594);
-      ASSERT_GE(beforeAgain, 0) << "the countdown did not run down to 9分54秒: " << toUtf8(app.Panel(4));
+      beforeAgain = WaitCountdownAtMost(app, 596);
+      ASSERT_GE(beforeAgain, 0) << "the countdown did not run down to 9分56秒: " << toUtf8(app.Panel(4));
     }
     const std::string again = std::string(c.name) + ", again";
     ASSERT_TRUE(StartRun(app, again, {"lobby open", "outcomes open"}));
@@ -448,8 +448,8 @@ class ForeignDialog {
 // lobby (and its table), with the other program's dialog on the desktop;
 // that dialog gets nothing.
 void ExpectTheLobbyServesAndTheOtherDialogIsLeftAlone(HoroneApp& app, const ForeignDialog& other) {
-  const int left = WaitCountdownAtMost(app, 594);
-  ASSERT_GE(left, 0) << "the countdown did not run down to 9分54秒: " << toUtf8(app.Panel(4));
+  const int left = WaitCountdownAtMost(app, 596);
+  ASSERT_GE(left, 0) << "the countdown did not run down to 9分56秒: " << toUtf8(app.Panel(4));
   const bool ran = StartRun(app, "run");
   EXPECT_TRUE(ran) << "auto-spectate did not go to the lobby";
   if (ran) {

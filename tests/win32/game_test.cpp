@@ -107,8 +107,8 @@ TEST(AutoSpectate, TheFirstTableInPlayFailsAndTheSecondOpens) {
     app.Start();
     // The countdown's restart is checked once (it needs a few seconds of
     // countdown first); the rounds repeat the run itself.
-    const int left = round == 0 ? WaitCountdownAtMost(app, 594) : 0;
-    ASSERT_GE(left, 0) << "the countdown did not run down to 9分54秒: " << toUtf8(app.Panel(4));
+    const int left = round == 0 ? WaitCountdownAtMost(app, 596) : 0;
+    ASSERT_GE(left, 0) << "the countdown did not run down to 9分56秒: " << toUtf8(app.Panel(4));
     app.GameCommand("mark run");
     app.Command(kN3);
     ASSERT_TRUE(app.WaitJournal("key tablewin up 115")) << "the run did not press F4 in the table window";
@@ -163,8 +163,8 @@ TEST(AutoSpectate, SlowAnswersAreWaitedFor) {
     ASSERT_TRUE(app.GameCommand(std::string("outcomes ") + c.outcomes));
     app.Start();
     // A few ticks first, so that a rise can only come from a reset.
-    const int left = WaitCountdownAtMost(app, 594);
-    ASSERT_GE(left, 0) << "the countdown did not run down to 9分54秒: " << toUtf8(app.Panel(4));
+    const int left = WaitCountdownAtMost(app, 596);
+    ASSERT_GE(left, 0) << "the countdown did not run down to 9分56秒: " << toUtf8(app.Panel(4));
     app.GameCommand("mark run");
     app.Command(kN3);
     ASSERT_TRUE(WaitCountdownRestarted(app, left)) << "the run did not restart the countdown: " << toUtf8(app.Panel(4));
