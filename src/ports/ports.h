@@ -15,9 +15,9 @@ namespace horone {
 using WindowHandle = std::uintptr_t;
 
 // The game client's windows as ホロネ drives them. Every call that waits for
-// the other program (the sends and the title read) keeps handling the
-// messages that other programs send to ホロネ's own windows, so a chat-line
-// delivery can arrive inside it.
+// the other program (the sends) keeps handling the messages that other
+// programs send to ホロネ's own windows, so a chat-line delivery can arrive
+// inside it.
 class GameDesktop {
  public:
   virtual ~GameDesktop() = default;
@@ -30,7 +30,8 @@ class GameDesktop {
   // searches the top-level windows.
   virtual WindowHandle FindChild(WindowHandle parent, std::string_view className,
                                  std::optional<std::string_view> title) = 0;
-  // The title, at most 63 bytes.
+  // The title, at most 63 bytes, as the system stores it: the window is
+  // sent nothing, so a busy or hung game answers at once.
   virtual std::string ReadTitle(WindowHandle window) = 0;
   // WM_SETTEXT, waited for.
   virtual void PutText(WindowHandle window, const std::string& text) = 0;

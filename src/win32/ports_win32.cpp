@@ -61,10 +61,14 @@ WindowHandle Desktop::FindChild(WindowHandle parent, std::string_view className,
 
 std::string Desktop::ReadTitle(WindowHandle window) {
   if (!window) return {};
-  // Through WM_GETTEXT, waited for like every other call to the game.
-  wchar_t buf[128] = {};
-  LRESULT n = 0;
-  if (!SendWaiting(H(window), WM_GETTEXT, std::size(buf), reinterpret_cast<LPARAM>(buf), &n) || n <= 0) return {};
+  // The caption as the system keeps it, read without sending the window
+  // anything: for another program's window GetWindowText reads the stored
+  // caption too, and InternalGetWindowText never sends WM_GETTEXT at all. A
+  // busy or hung game thus gives its title at once, and no chat line waits
+  // on it (nor can a delivery arrive inside the read).
+  wchar_t buf[64] = {};
+  const int n = InternalGetWindowText(H(window), buf, static_cast<int>(std::size(buf)));
+  if (n <= 0) return {};
   std::string title = Narrow(std::wstring_view(buf, std::min<size_t>(static_cast<size_t>(n), std::size(buf) - 1)));
   if (title.size() > 63) title.resize(63);  // what a 64-byte buffer holds
   return title;
