@@ -33,8 +33,10 @@ class GameDesktop {
   // The title, at most 63 bytes, as the system stores it: the window is
   // sent nothing, so a busy or hung game answers at once.
   virtual std::string ReadTitle(WindowHandle window) = 0;
-  // WM_SETTEXT, waited for.
-  virtual void PutText(WindowHandle window, const std::string& text) = 0;
+  // WM_SETTEXT, waited for. False when the send gave up on a window that is
+  // there but did not answer in time (a busy or hung game): the text may not
+  // be in its input. A null or vanished window gives true (nothing to wait for).
+  virtual bool PutText(WindowHandle window, const std::string& text) = 0;
   // WM_KEYDOWN / WM_KEYUP with lParam 0, posted.
   virtual void PostKey(WindowHandle window, bool down, std::uint16_t virtualKey) = 0;
   // WM_LBUTTONDOWN / WM_LBUTTONUP with 0 and 0, waited for.

@@ -74,9 +74,12 @@ std::string Desktop::ReadTitle(WindowHandle window) {
   return title;
 }
 
-void Desktop::PutText(WindowHandle window, const std::string& text) {
+bool Desktop::PutText(WindowHandle window, const std::string& text) {
   const std::wstring w = Widen(text);
-  SendWaiting(H(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(w.c_str()));
+  if (SendWaiting(H(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(w.c_str()))) return true;
+  // Only a window that is there and did not answer counts as a give-up; a
+  // null or vanished handle had nothing to wait for.
+  return !IsWindow(H(window));
 }
 
 void Desktop::PostKey(WindowHandle window, bool down, std::uint16_t virtualKey) {

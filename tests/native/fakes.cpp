@@ -67,9 +67,14 @@ std::string FakeDesktop::ReadTitle(WindowHandle window) {
   return it == windows.end() ? std::string() : it->second.title.substr(0, 63);
 }
 
-void FakeDesktop::PutText(WindowHandle window, const std::string& text) {
+bool FakeDesktop::PutText(WindowHandle window, const std::string& text) {
+  if (std::find(hung.begin(), hung.end(), window) != hung.end()) {
+    journal.push_back("settext " + Name(window) + " gave up");
+    return false;
+  }
   journal.push_back("settext " + Name(window) + " " + text);
   if (auto it = windows.find(window); it != windows.end()) it->second.text = text;
+  return true;
 }
 
 void FakeDesktop::PostKey(WindowHandle window, bool down, std::uint16_t vk) {

@@ -37,7 +37,7 @@ class FakeDesktop : public GameDesktop {
   WindowHandle FindChild(WindowHandle parent, std::string_view className,
                          std::optional<std::string_view> title) override;
   std::string ReadTitle(WindowHandle window) override;
-  void PutText(WindowHandle window, const std::string& text) override;
+  bool PutText(WindowHandle window, const std::string& text) override;
   void PostKey(WindowHandle window, bool down, std::uint16_t virtualKey) override;
   void SendMouseButton(WindowHandle window, bool down) override;
   int ListCount(WindowHandle list) override;
@@ -49,6 +49,7 @@ class FakeDesktop : public GameDesktop {
   std::map<WindowHandle, FakeWindow> windows;  // handle order is creation (Z) order
   std::vector<std::string> journal;
   std::function<void(WindowHandle)> onReadTitle;
+  std::vector<WindowHandle> hung;  // windows that take no text (PutText gives up)
   std::function<void(WindowHandle, bool down)> onMouseButton;
 
  private:

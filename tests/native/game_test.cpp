@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <optional>
 
 #include "fakes.h"
@@ -132,6 +133,40 @@ TEST_F(Sender, EnterWithAnyModifiersSendsOtherKeysDoNot) {
     EXPECT_EQ(h.desktop.journal, c.sends ? SendJournal("lobby-edit", "t") : Lines{});
     EXPECT_EQ(f->ComboBox1.Text(), c.sends ? "" : "t");
   }
+}
+
+TEST_F(Sender, NoEnterWhenTheGameDidNotTakeTheText) {
+  h.files.files[h.MsgList()] = "m\r\n";
+  h.files.files[h.UserList()] = "abc\r\n";
+  Open(true, true);
+  f = &h.Start();
+  f->ListBox1.UserSelect(0);
+  h.desktop.hung = {tableEdit};
+  struct Case {
+    const char* what;
+    std::function<void()> send;
+    Lines history;  // afterwards
+  } cases[] = {
+      {"Enter", [&] { f->ComboBox1.UserEdit("x1"); f->ComboBox1.UserKeyDown(13, {}); }, {"m", "x1"}},
+      {"送信", [&] { f->ComboBox1.UserEdit("x2"); f->Button9.UserClick(); }, {"m", "x1", "x2"}},
+      {"/w", [&] { f->w1.UserClick(); }, {"m", "x1", "x2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.desktop.journal.clear();
+    c.send();
+    EXPECT_EQ(h.desktop.journal, Lines{"settext table-edit-1 gave up"});
+    // The rest of the send goes on: the text is recorded and the box emptied.
+    EXPECT_EQ(*f->MessageHistory, c.history);
+    EXPECT_EQ(f->ComboBox1.Text(), "");
+    EXPECT_FALSE(f->Button9.Enabled());
+  }
+  // The game answers again: the next send presses Enter as before.
+  h.desktop.hung.clear();
+  h.desktop.journal.clear();
+  f->ComboBox1.UserEdit("x3");
+  f->ComboBox1.UserKeyDown(13, {});
+  EXPECT_EQ(h.desktop.journal, SendJournal("table-edit-1", "x3"));
 }
 
 TEST_F(Sender, W1SendsTheWhisperCommandWithoutRecordingIt) {
