@@ -121,7 +121,7 @@ void TForm2::FormCreate() {
     const int height = StrToInt(FormHeightText);
     SetHeight(defaultHeight_ ? (height * Dpi() + 48) / 96 : height);
   } catch (const UserError& e) {
-    platform_.dialogs.ShowMessage(e.what());
+    platform_.dialogs.ShowError(e.what());  // as the application's handler shows it
   }
 
   N4.SetCaption(ShowSettingsPanel ? "設定非表示" : "設定表示");

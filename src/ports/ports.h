@@ -100,8 +100,14 @@ struct SaveFileQuestion {
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  // A plain message box with one OK button; returns when dismissed.
+  // A plain message box with one OK button; returns when dismissed. For
+  // ホロネ's own reports.
   virtual void ShowMessage(const std::string& text) = 0;
+  // The application's error box, as Windows shows an error: the message with
+  // the standard error icon and one OK button. For the errors that end a
+  // handler (a file that cannot be created, the list index error, a
+  // clipboard that cannot be opened, a number that is not an integer).
+  virtual void ShowError(const std::string& text) = 0;
   // The standard save dialog: the chosen file's full path (UTF-8), or
   // nothing when the user cancels. The dialog asks before an existing file
   // is replaced.

@@ -221,6 +221,10 @@ void MessageBoxes::ShowMessage(const std::string& text) {
   MessageBoxW(owner_, Widen(text).c_str(), L"ホロネ", MB_OK);
 }
 
+void MessageBoxes::ShowError(const std::string& text) {
+  MessageBoxW(owner_, Widen(text).c_str(), L"ホロネ", MB_OK | MB_ICONERROR);
+}
+
 std::optional<std::string> MessageBoxes::AskSaveFile(const SaveFileQuestion& question) {
   const std::wstring title = Widen(question.title);
   const std::wstring extension = Widen(question.extension);

@@ -68,6 +68,7 @@ class MessageBoxes : public Dialogs {
  public:
   void SetOwner(HWND owner) { owner_ = owner; }
   void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
   std::optional<std::string> AskSaveFile(const SaveFileQuestion& question) override;
 
  private:

@@ -88,11 +88,16 @@ class FakeClipboard : public Clipboard {
 
 class FakeDialogs : public Dialogs {
  public:
-  std::vector<std::string> shown;
+  std::vector<std::string> shown;   // every box, plain and error, in order
+  std::vector<std::string> errors;  // the error boxes among them
   std::function<void()> whileShown;
   void ShowMessage(const std::string& text) override {
     shown.push_back(text);
     if (whileShown) whileShown();
+  }
+  void ShowError(const std::string& text) override {
+    errors.push_back(text);
+    ShowMessage(text);
   }
   // The save dialog: every question asked, and the answer (nothing: cancelled).
   std::vector<SaveFileQuestion> saveQuestions;

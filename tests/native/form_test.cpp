@@ -236,6 +236,7 @@ TEST(Settings, SizesThatAreNotIntegersAreReportedOnceAndTheListsStillLoad) {
     EXPECT_EQ(f.FormWidthText, c.fow.value_or("937"));
     EXPECT_EQ(f.FormHeightText, c.foh.value_or("411"));
     EXPECT_EQ(h.dialogs.shown, c.shown);
+    EXPECT_EQ(h.dialogs.errors, c.shown);  // shown as the class library's error, with the error icon
     EXPECT_EQ(Size(f), c.size);
     // The rest of the creation ran: the switches, the header row, both lists.
     EXPECT_TRUE(f.CheckBox3.Checked());
@@ -330,6 +331,7 @@ TEST(Lifecycle, AFailedHookInstallAppliesNothingAndKeepsBothListFiles) {
   TForm2& f = h.Start();
 
   EXPECT_EQ(h.dialogs.shown, std::vector<std::string>{"フックのインストールに失敗"});
+  EXPECT_TRUE(h.dialogs.errors.empty());  // ホロネ's own report: a plain box
   EXPECT_EQ(Size(f), "937x409");
   EXPECT_EQ(f.N4.Caption(), "設定非表示");
   EXPECT_TRUE(f.Panel3.Visible());

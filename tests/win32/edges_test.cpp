@@ -83,5 +83,62 @@ TEST(BusyGame, ASendToAHungGamePostsNoEnter) {
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
 
+// ------------------------------------------------------------------ error boxes
+
+// The error icon is the red one: no other standard icon has red in it.
+int RedPixels(const RECT& screenRect) {
+  const Image image = captureScreenRect(screenRect);
+  int red = 0;
+  for (uint32_t p : image.pixels) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    red += r > 150 && g < 110 && b < 110;
+  }
+  return red;
+}
+
+TEST(ErrorBoxes, ErrorsCarryTheErrorIconAndHoronesOwnReportsArePlain) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::wstring, std::wstring>> env;
+    std::wstring settings;  // horone.INI
+    WORD command;           // 0: none
+    std::wstring text;
+    bool errorIcon;
+  } cases[] = {
+      {"the list index error", {}, L"", kW1, L"リストのインデックスが範囲を超えています (-1)", true},
+      {"a size that is not an integer", {}, L"[Form]\r\nFOW=abc\r\n", 0, L"'abc' は整数ではありません", true},
+      {"the hook could not be installed", {{L"HOROHK_FAIL_INSTALL", L"1"}}, L"", 0, L"フックのインストールに失敗", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HoroneApp app;
+    if (!c.settings.empty()) app.WriteFile(L"horone.INI", toCodePage(c.settings, 932));
+    app.Start(c.env, /*waitShown=*/c.command != 0);
+    if (c.command) app.Command(c.command);
+    HWND box = waitForMessageBox(app.App().pid(), 60000);
+    ASSERT_NE(box, nullptr) << "no message box";
+    EXPECT_EQ(messageBoxText(box), c.text);
+    EXPECT_EQ(dialogButtonTexts(box), std::vector<std::wstring>{L"OK"});
+    if (c.errorIcon) {
+      ASSERT_NE(messageBoxIcon(box), nullptr);
+      const RECT r = messageBoxIconRect(box);
+      ASSERT_GT(r.right - r.left, 0);
+      EXPECT_GT(RedPixels(r), (r.right - r.left) * (r.bottom - r.top) / 8) << "not the error icon";
+    } else {
+      EXPECT_EQ(messageBoxIcon(box), nullptr);
+    }
+    pressDialogButton(box, IDOK);
+    ASSERT_TRUE(waitForWindowGone(box, kWait));
+    if (!app.Main()) {
+      HWND main = waitForTopLevelWindow({L"TForm2", L"", app.App().pid()}, kWait);
+      ASSERT_NE(main, nullptr);
+      postMessage(main, WM_CLOSE, 0, 0);
+      EXPECT_EQ(app.WaitExit(), 0u);
+    } else {
+      EXPECT_EQ(app.CloseAndWait(), 0u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace horonetest
