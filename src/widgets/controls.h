@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,6 +126,14 @@ class ComboBox : public Control {
   std::function<void(std::uint16_t& key, ShiftState)> onKeyDown;
 
   const std::string& Text() const { return caption_; }
+  // The text as the control shows it at this moment. Another program (an
+  // IME, an automation tool) can set the real control's text without the
+  // edit-change notification; the view's text source reads the control, and
+  // the model takes that text over without any event. A source that gives
+  // nothing (the control is gone) leaves the text as it is.
+  const std::string& CurrentText();
+  // Set by the view: how the real control's text is read.
+  void SetTextSource(std::function<std::optional<std::string>()> source) { textSource_ = std::move(source); }
   // Set by the program: no change event.
   void SetText(std::string text);
   const std::vector<std::string>& Items() const { return items_; }
@@ -148,6 +157,7 @@ class ComboBox : public Control {
 
  private:
   void SetSelection(int start, int length);
+  std::function<std::optional<std::string>()> textSource_;
   std::vector<std::string> items_;
   int maxLength_ = 0;
   int selStart_ = 0;

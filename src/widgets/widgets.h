@@ -13,6 +13,7 @@
 //   Edit::SetText                   Caption    onChange, when the text changes
 //   Edit::PlatformTextChanged       -          onChange, always
 //   ComboBox::SetText / SetItems    yes        none (user edits and picks only)
+//   ComboBox::CurrentText           -          none (takes over the control's text)
 //   ListBox::Add/Replace/Delete     yes        none
 //   ListBox::SetItemIndex           ItemIndex  none (UserSelect: onClick)
 //   StringGrid::SetRow              CurrentRow onSelectCell, always

@@ -169,6 +169,25 @@ TEST_F(Sender, NoEnterWhenTheGameDidNotTakeTheText) {
   EXPECT_EQ(h.desktop.journal, SendJournal("table-edit-1", "x3"));
 }
 
+TEST_F(Sender, TheTextSentAndRecordedIsTheControlsTextAtThatMoment) {
+  Open(true, false);
+  f = &h.Start();
+  // Another program set the real control's text without the edit-change
+  // notification: the model has not seen it.
+  std::optional<std::string> shown = "set from outside";
+  f->ComboBox1.SetTextSource([&] { return shown; });
+  f->ComboBox1.UserEdit("typed");
+  f->ComboBox1.UserKeyDown(13, {});
+  EXPECT_EQ(h.desktop.journal, SendJournal("lobby-edit", "set from outside"));
+  EXPECT_EQ(*f->MessageHistory, Lines{"set from outside"});
+  // Without a control to read (it is gone) the model's own text is used.
+  h.desktop.journal.clear();
+  shown.reset();
+  f->ComboBox1.UserEdit("own");
+  f->Button9.UserClick();
+  EXPECT_EQ(h.desktop.journal, SendJournal("lobby-edit", "own"));
+}
+
 TEST_F(Sender, W1SendsTheWhisperCommandWithoutRecordingIt) {
   h.files.files[h.UserList()] = "abc\r\nzed\r\n";
   h.files.files[h.MsgList()] = "m\r\n";

@@ -140,5 +140,34 @@ TEST(ErrorBoxes, ErrorsCarryTheErrorIconAndHoronesOwnReportsArePlain) {
   }
 }
 
+// ------------------------------------------------------------------ the text in the box
+
+TEST(InputBox, TheTextSentIsTheTextTheBoxShowsEvenWhenSetWithoutNotification) {
+  HoroneApp app;
+  app.StartGame();
+  ASSERT_TRUE(app.GameCommand("table open " + toUtf8(L"第2卓 東風戦")));
+  app.Start();
+  typeText(app.ComboBox1(), L"typed");
+  ASSERT_TRUE(waitUntil([&] { return isWindowEnabled(app.ButtonNamed(L"送信")); }, kWait));
+  // Another program replaces the text without the edit-change notification.
+  setText(app.ComboBox1(), L"外から", /*notify=*/false);
+  ASSERT_EQ(comboText(app.ComboBox1()), L"外から");
+  clickButton(app.ButtonNamed(L"送信"));
+  ASSERT_TRUE(app.WaitJournal("sent table " + toUtf8(L"外から")));
+  ASSERT_TRUE(waitUntil([&] { return comboCount(app.ComboBox1()) == 1; }, kWait));
+  EXPECT_EQ(comboItem(app.ComboBox1(), 0), L"外から");
+  // And with Enter.
+  setText(app.ComboBox1(), L"二つ目", /*notify=*/false);
+  keyDown(ComboEdit(app), VK_RETURN);
+  keyUp(ComboEdit(app), VK_RETURN);
+  ASSERT_TRUE(app.WaitJournal("sent table " + toUtf8(L"二つ目")));
+  ASSERT_TRUE(waitUntil([&] { return comboCount(app.ComboBox1()) == 2; }, kWait));
+  auto items = comboItems(app.ComboBox1());  // in the locale's order
+  std::sort(items.begin(), items.end());
+  EXPECT_EQ(items, (std::vector<std::wstring>{L"二つ目", L"外から"}));
+  for (const auto& l : app.Journal()) EXPECT_NE(l, "sent table typed");
+  EXPECT_EQ(app.CloseAndWait(), 0u);
+}
+
 }  // namespace
 }  // namespace horonetest
