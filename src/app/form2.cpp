@@ -99,12 +99,18 @@ TForm2::TForm2(Platform& platform)
 
   LayoutChildren();
 
-  // The timers run from here on (the view starts them when it renders the
-  // form); then the settings file.
+  // The timers run from here on, on the platform's schedule: Timer1 falls
+  // due ten minutes from now, not at start, and nothing else ever starts it
+  // again. Then the settings file.
+  for (Timer* timer : {&Timer1, &Timer2}) {
+    platform_.timers.Start(reinterpret_cast<std::uintptr_t>(timer), timer->Interval(), [timer] { timer->Fire(); });
+  }
   LoadSettings();
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2() {
+  for (Timer* timer : {&Timer1, &Timer2}) platform_.timers.Stop(reinterpret_cast<std::uintptr_t>(timer));
+}
 
 void TForm2::FormCreate() {
   if (platform_.hook.Install(0) == 0) {

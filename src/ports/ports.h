@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -162,6 +163,18 @@ class EventPump {
   virtual void WaitForEvents(int milliseconds) = 0;
 };
 
+// Periodic timers of ホロネ's user-interface thread. The platform keeps each
+// timer's schedule; the program only starts and stops it.
+class Timers {
+ public:
+  virtual ~Timers() = default;
+  // Starts the timer `id`: `due` runs on the user-interface thread every
+  // intervalMs milliseconds, the first time intervalMs after this call.
+  // Starting an id that runs already starts its schedule again from now.
+  virtual void Start(std::uintptr_t id, int intervalMs, std::function<void()> due) = 0;
+  virtual void Stop(std::uintptr_t id) = 0;
+};
+
 class HookLibrary {
  public:
   virtual ~HookLibrary() = default;
@@ -179,6 +192,7 @@ struct Platform {
   ProgramFiles& files;
   EventPump& pump;
   HookLibrary& hook;
+  Timers& timers;
 };
 
 }  // namespace horone

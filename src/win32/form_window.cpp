@@ -74,12 +74,6 @@ FormWindow::FormWindow(HINSTANCE instance, Form& form, FormWindowOptions options
 
   CreateChildren(form_, hwnd_);
   form_.SetSink(this);
-
-  // The timers run from the window's creation on.
-  for (Timer* t : options_.timers) {
-    t->SetSink(this);
-    if (t->Enabled()) SetTimer(hwnd_, reinterpret_cast<UINT_PTR>(t), static_cast<UINT>(t->Interval()), nullptr);
-  }
 }
 
 FormWindow::~FormWindow() {
@@ -263,7 +257,6 @@ LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
       DestroyWindow(hwnd_);
       return 0;
     case WM_DESTROY:
-      for (Timer* t : options_.timers) KillTimer(hwnd_, reinterpret_cast<UINT_PTR>(t));
       if (!options_.clientSized) PostQuitMessage(0);
       return 0;
     default:
@@ -272,12 +265,10 @@ LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void FormWindow::OnTimer(UINT_PTR id) {
+  // Only the views' own timers (the grid's paint pause): the form's timers
+  // are the platform's (ThreadTimers).
   for (auto& view : views_) {
     if (view->OnTimer(id)) return;
-  }
-  auto* t = reinterpret_cast<Timer*>(id);
-  for (Timer* known : options_.timers) {
-    if (known == t) Run([t] { t->Fire(); });
   }
 }
 

@@ -26,7 +26,6 @@ struct FormWindowOptions {
   const wchar_t* className = L"";
   const Menu* mainMenu = nullptr;
   std::vector<std::pair<const Control*, const Menu*>> contextMenus;
-  std::vector<Timer*> timers;
   bool sizable = true;
   bool clientSized = false;  // the form's size is its client area (a dialog)
   HWND owner = nullptr;

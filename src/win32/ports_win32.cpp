@@ -436,6 +436,41 @@ void MessagePump::ProcessMessages() {
   }
 }
 
+namespace {
+ThreadTimers* g_timers = nullptr;  // the one set of timers of the UI thread
+}
+
+ThreadTimers::ThreadTimers() { g_timers = this; }
+
+ThreadTimers::~ThreadTimers() {
+  for (auto& [id, entry] : timers_) KillTimer(nullptr, entry.systemId);
+  if (g_timers == this) g_timers = nullptr;
+}
+
+void ThreadTimers::Start(std::uintptr_t id, int intervalMs, std::function<void()> due) {
+  Stop(id);
+  const UINT_PTR systemId = SetTimer(nullptr, 0, static_cast<UINT>(std::max(USER_TIMER_MINIMUM, intervalMs)), &Due);
+  if (systemId) timers_[id] = {systemId, std::move(due)};
+}
+
+void ThreadTimers::Stop(std::uintptr_t id) {
+  if (auto it = timers_.find(id); it != timers_.end()) {
+    KillTimer(nullptr, it->second.systemId);
+    timers_.erase(it);
+  }
+}
+
+void CALLBACK ThreadTimers::Due(HWND, UINT, UINT_PTR systemId, DWORD) {
+  if (!g_timers) return;
+  for (auto& [id, entry] : g_timers->timers_) {
+    if (entry.systemId != systemId) continue;
+    const std::function<void()> due = entry.due;  // the handler may stop or start timers
+    if (g_timers->guard_) g_timers->guard_(due);
+    else due();
+    return;
+  }
+}
+
 std::int32_t HookDll::Install(std::int32_t argument) { return InstallHook_CallWndProc(argument); }
 
 void HookDll::Uninstall() { UnInstallHook_CallWndProc(); }

@@ -16,6 +16,22 @@
 
 namespace horone::testing {
 
+void FakeTimers::Advance(long long ms) {
+  const long long end = now + ms;
+  for (;;) {
+    auto next = running.end();
+    for (auto it = running.begin(); it != running.end(); ++it) {
+      if (it->second.due <= end && (next == running.end() || it->second.due < next->second.due)) next = it;
+    }
+    if (next == running.end()) break;
+    now = next->second.due;
+    next->second.due += next->second.interval;
+    const std::function<void()> run = next->second.run;  // a run may start or stop timers
+    run();
+  }
+  now = end;
+}
+
 WindowHandle FakeDesktop::Add(std::string className, std::string title, WindowHandle parent) {
   const WindowHandle h = next_++;
   windows[h] = FakeWindow{std::move(className), std::move(title), parent, {}, -1, {}};

@@ -180,6 +180,37 @@ class FakeHook : public HookLibrary {
   }
 };
 
+// The platform's timers on a clock of their own that only Advance moves:
+// every start and stop is recorded, and a timer runs when the clock passes
+// its due time, as the platform would run it.
+class FakeTimers : public Timers {
+ public:
+  struct Entry {
+    int interval = 0;
+    long long due = 0;
+    std::function<void()> run;
+  };
+  long long now = 0;  // milliseconds since the fake began
+  std::map<std::uintptr_t, Entry> running;
+  std::vector<std::string> calls;  // "start <interval> at <now>", "stop at <now>"
+  void Start(std::uintptr_t id, int intervalMs, std::function<void()> due) override {
+    calls.push_back("start " + std::to_string(intervalMs) + " at " + std::to_string(now));
+    running[id] = {intervalMs, now + intervalMs, std::move(due)};
+  }
+  void Stop(std::uintptr_t id) override {
+    calls.push_back("stop at " + std::to_string(now));
+    running.erase(id);
+  }
+  // Moves the clock on by `ms`, running each timer as it falls due on the
+  // way, earliest first.
+  void Advance(long long ms);
+  // When the timer `id` falls due next; -1 when it does not run.
+  long long NextDue(std::uintptr_t id) const {
+    auto it = running.find(id);
+    return it == running.end() ? -1 : it->second.due;
+  }
+};
+
 // A view stand-in: tells the test of every change of the models it watches.
 // (A form with a sink closes through its view, so do not watch the form in
 // a test that closes it.)
@@ -207,7 +238,8 @@ struct Harness {
   FakeFiles files;
   FakePump pump;
   FakeHook hook;
-  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook};
+  FakeTimers timers;
+  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers};
 
   Harness();
   // Constructs the form (the settings are read here).

@@ -447,6 +447,7 @@ TEST(SpectateWait, EventsInsideTheWaitRunButATimedRunIsSkipped) {
   EXPECT_EQ(g.n3, (Lines{"off", "on"}));
   EXPECT_EQ(g.disabledInPump, 3);
   EXPECT_TRUE(f.Timer1.Enabled());  // the timer keeps its schedule
+  EXPECT_EQ(h.timers.NextDue(reinterpret_cast<std::uintptr_t>(&f.Timer1)), 600000);  // as started
   EXPECT_EQ(f.StatusBar1.Panel(4).text, "自動観戦まで　-1分-41秒");  // tick 701 inside the wait
   EXPECT_EQ(CountdownTicks, 0);  // the reset comes after it
 
@@ -547,6 +548,30 @@ TEST(SpectateWait, AnAnswerAfter5000PassesButWithin5SecondsCounts) {
   EXPECT_EQ(clicks, 2);
   EXPECT_GT(passesAtAnswer[0], 5000);
   EXPECT_GT(passesAtAnswer[1], 5000);
+}
+
+TEST(SpectateSchedule, Timer1FirstFallsDueTenMinutesAfterCreationAndAManualRunLeavesItsSchedule) {
+  Harness h;
+  TForm2& f = h.Start();
+  const auto timer1 = reinterpret_cast<std::uintptr_t>(&f.Timer1);
+  // Each run (no lobby open) waits twice before it scans.
+  auto runs = [&] { return std::count(h.desktop.journal.begin(), h.desktop.journal.end(), "sleep 500") / 2; };
+  EXPECT_EQ(h.timers.NextDue(timer1), 600000);
+  h.timers.Advance(599999);
+  EXPECT_EQ(runs(), 0);  // nothing at start, nothing before ten minutes
+  h.timers.Advance(1);
+  EXPECT_EQ(runs(), 1);
+  // A run from the menu half way to the next timed run does not move it.
+  h.timers.Advance(300000);
+  f.N3.UserClick();
+  EXPECT_EQ(runs(), 2);
+  EXPECT_EQ(h.timers.NextDue(timer1), 1200000);
+  h.timers.Advance(299999);
+  EXPECT_EQ(runs(), 2);
+  h.timers.Advance(1);
+  EXPECT_EQ(runs(), 3);
+  // Both timers were started once, at construction, and never again.
+  EXPECT_EQ(h.timers.calls, (Lines{"start 600000 at 0", "start 1000 at 0"}));
 }
 
 // ---------------------------------------------------------------- countdown
