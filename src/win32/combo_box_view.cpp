@@ -85,7 +85,7 @@ void ComboBoxView::OnCommand(int code) {
   }
 }
 
-bool ComboBoxView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool ComboBoxView::OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (h == hwnd_) return false;  // the keys are the edit field's
   if (OneLineFieldKeys(h, msg, wp, lp, result)) return true;
   if (msg == WM_KEYDOWN) {

@@ -53,7 +53,7 @@ void EditView::OnCommand(int code) {
   window_.RunBatched([this, &text] { edit_.PlatformTextChanged(std::move(text)); });
 }
 
-bool EditView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool EditView::OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (edit_.ReadOnly()) return false;
   if (OneLineFieldKeys(h, msg, wp, lp, result)) return true;
   if (msg == WM_KEYUP) {

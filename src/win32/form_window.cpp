@@ -320,16 +320,23 @@ LRESULT FormWindow::OnNotify(NMHDR* hdr) {
   return it == controls_.end() ? 0 : it->second->OnNotify(hdr);
 }
 
-void FormWindow::ShowContextMenu(HWND target, LPARAM lp) {
+bool FormWindow::ShowContextMenu(HWND target, LPARAM lp) {
   auto it = controls_.find(target);
-  if (it == controls_.end()) return;
+  if (it == controls_.end() || !menus_.HasContext(it->second->Model())) return false;
   POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-  if (lp == -1) {  // from the keyboard: at the control's top left
+  // From the keyboard: at the control's top left. (The coordinates, not lp:
+  // a 64-bit lParam made from two shorts is never -1.)
+  if (pt.x == -1 && pt.y == -1) {
     RECT r;
     GetWindowRect(target, &r);
     pt = {r.left + 4, r.top + 4};
   }
-  menus_.ShowContext(it->second->Model(), pt, hwnd_);
+  // A menu whose owner is not the foreground window closes again at the next
+  // change of activation (a window that came to the front a moment late);
+  // the owner is brought to the front first, as the system's own context
+  // menus are.
+  SetForegroundWindow(hwnd_);
+  return menus_.ShowContext(it->second->Model(), pt, hwnd_);
 }
 
 }  // namespace horone::win32

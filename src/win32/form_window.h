@@ -77,8 +77,9 @@ class FormWindow : public ViewSink {
   // `h` (a control or a part of one, like a combo box's edit field) is `view`'s.
   void Register(HWND h, ControlView& view) { controls_[h] = &view; }
   void Unregister(HWND h) { controls_.erase(h); }
-  // The context menu of the control `target`, at a screen point (lp -1: from the keyboard).
-  void ShowContextMenu(HWND target, LPARAM lp);
+  // Opens the context menu of the control `target`, at a screen point
+  // (-1, -1: from the keyboard); false when it has none.
+  bool ShowContextMenu(HWND target, LPARAM lp);
   // The form's own handling of a message a container passes on.
   LRESULT HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp);
 

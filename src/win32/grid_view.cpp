@@ -229,7 +229,7 @@ LRESULT GridView::OnNotify(NMHDR* hdr) {
   }
 }
 
-bool GridView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool GridView::OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   switch (msg) {
     case LVM_GETNEXTITEM:
     case LVM_GETITEMSTATE:
@@ -251,11 +251,17 @@ bool GridView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result
       result = 0;
       return left == 0;
     }
-    case WM_RBUTTONDOWN: {
-      // A right click opens the context menu without moving the current row.
+    case WM_RBUTTONDOWN:
+      // A right click does not move the current row (the list view would);
+      // the context menu opens when the button is released.
+      SetFocus(h);
+      result = 0;
+      return true;
+    case WM_RBUTTONUP: {
+      // Opened on the release, as Windows opens context menus: opened on the
+      // press, the menu would take the release for a choice of its item.
       POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
       ClientToScreen(h, &pt);
-      SetFocus(h);
       window_.ShowContextMenu(h, MAKELPARAM(pt.x, pt.y));
       result = 0;
       return true;

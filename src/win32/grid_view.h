@@ -45,7 +45,7 @@ class GridView : public ControlView {
   LRESULT OnNotify(NMHDR* hdr) override;
   bool OnTimer(UINT_PTR id) override;
   void OnDpiChanged() override;
-  bool OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  bool OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
   void OnDestroyed(HWND h) override;
 
  protected:

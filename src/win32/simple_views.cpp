@@ -119,7 +119,7 @@ void PanelView::Created() { SetWindowLongPtrW(hwnd_, GWLP_USERDATA, panel_.Outer
 
 CreateArgs GroupBoxView::Args() const { return {L"Button", BS_GROUPBOX, WS_EX_CONTROLPARENT, false}; }
 
-bool GroupBoxView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool GroupBoxView::OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (IsChildReport(msg)) {  // passed on, like a panel's
     result = window_.HandleFormMessage(msg, wp, lp);
     return true;

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "horone_app.h"
 
@@ -28,6 +31,15 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 HWND ComboEdit(const HoroneApp& app) { return FindWindowExW(app.ComboBox1(), nullptr, L"Edit", nullptr); }
+
+// Empties the clipboard and returns a check that ホロネ has put something on
+// it since. The check reads the sequence number only: a wait that opened the
+// clipboard again and again would keep ホロネ from opening it.
+std::function<bool()> ClipboardChangeAfterClearing() {
+  clearClipboard();
+  const DWORD cleared = GetClipboardSequenceNumber();
+  return [cleared] { return GetClipboardSequenceNumber() != cleared; };
+}
 
 // ------------------------------------------------------------------ busy game
 
@@ -166,6 +178,91 @@ TEST(InputBox, TheTextSentIsTheTextTheBoxShowsEvenWhenSetWithoutNotification) {
   std::sort(items.begin(), items.end());
   EXPECT_EQ(items, (std::vector<std::wstring>{L"二つ目", L"外から"}));
   for (const auto& l : app.Journal()) EXPECT_NE(l, "sent table typed");
+  EXPECT_EQ(app.CloseAndWait(), 0u);
+}
+
+
+// ------------------------------------------------------------------ real input
+
+// Tests whose input must arrive as a user's does: through the X server.
+class RealInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(realInputAvailable()) << "xdotool cannot be run (it needs Wine, the xdotool package and a DISPLAY)";
+  }
+};
+
+// The middle of a list box item on the screen (the list is not scrolled).
+POINT ListBoxItemPoint(HWND list, int index) {
+  const int height = static_cast<int>(sendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+  const RECT r{0, index * height, clientRect(list).right, (index + 1) * height};
+  return screenPointOf(list, r);
+}
+
+// A grid row's point on the screen, inside the user column.
+POINT GridRowPoint(HWND grid, int item) {
+  const RECT r = listViewItemRect(grid, item);
+  POINT p{r.left + S(120 + 60 + 60 + 50), (r.top + r.bottom) / 2};
+  ClientToScreen(grid, &p);
+  return p;
+}
+
+TEST_F(RealInput, EveryContextMenuOpensOnARightClickAndFromTheKeyboard) {
+  HoroneApp app;
+  app.WriteFile(L"userlist.txt", "abc\r\nzed\r\n");
+  app.StartGame();
+  app.Start();
+  app.Deliver(L"\r\none\t>1");
+  ASSERT_TRUE(waitUntil([&] { return app.Rows() == 2; }, kWait));
+  // Only watched users from now on: the game's echo of "/w" (its player's
+  // line) is not logged, so the auto-scroll never moves the current row.
+  clickButton(app.ButtonNamed(L"全ユーザ出力する"));
+  ASSERT_TRUE(waitUntil([&] { return checkState(app.ButtonNamed(L"全ユーザ出力する")) == BST_UNCHECKED; }, kWait));
+  HWND list = app.ListBox1();
+  HWND grid = app.Grid();
+  // A left click marks the entry and the row the commands act on.
+  ASSERT_TRUE(realClick(ListBoxItemPoint(list, 0)));
+  ASSERT_TRUE(waitUntil([&] { return listBoxCurSel(list) == 0; }, kWait));
+  ASSERT_TRUE(realClick(GridRowPoint(grid, 0)));
+  ASSERT_TRUE(waitUntil([&] { return listViewFocusedItem(grid) == 0; }, kWait));
+
+  struct Case {
+    const char* what;
+    bool onList;                 // the watch list (else the grid)
+    std::function<bool()> open;  // the user's way to the menu
+  } cases[] = {
+      {"watch list, right-click", true, [&] { return realClick(ListBoxItemPoint(list, 0), 3); }},
+      {"watch list, Shift+F10", true, [&] { return realClick(ListBoxItemPoint(list, 0)) && realKey("shift+F10"); }},
+      {"watch list, menu key", true, [&] { return realClick(ListBoxItemPoint(list, 0)) && realKey("Menu"); }},
+      {"grid, right-click", false, [&] { return realClick(GridRowPoint(grid, 0)) && realClick(GridRowPoint(grid, 0), 3); }},
+      {"grid, Shift+F10", false, [&] { return realClick(GridRowPoint(grid, 0)) && realKey("shift+F10"); }},
+      {"grid, menu key", false, [&] { return realClick(GridRowPoint(grid, 0)) && realKey("Menu"); }},
+  };
+  int whispers = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto copied = ClipboardChangeAfterClearing();
+    ASSERT_TRUE(c.open());
+    HWND menu = waitForPopupMenu(app.App().pid(), kWait);
+    ASSERT_NE(menu, nullptr) << "no context menu opened";
+    // The first item of the watch list's menu is "/w", the second of the
+    // grid's copies the user: each shows which menu opened.
+    choosePopupMenuItem(menu, c.onList ? 0 : 1);
+    if (c.onList) {
+      ++whispers;
+      ASSERT_TRUE(waitUntil(
+          [&] {
+            const auto j = app.Journal();
+            return std::count(j.begin(), j.end(), "settext lobby /w abc") == whispers;
+          },
+          kWait))
+          << "\"/w\" did not reach the stand-in game";
+    } else {
+      ASSERT_TRUE(waitUntil(copied, kWait)) << "nothing was copied";
+      EXPECT_EQ(clipboardUnicodeText(), std::optional<std::wstring>(L"one"));
+    }
+    ASSERT_TRUE(waitUntil([&] { return findPopupMenu(app.App().pid()) == nullptr; }, kWait));
+  }
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
 
