@@ -168,6 +168,7 @@ TAboutBox::TAboutBox()
       Edit1("Edit1", &Panel1, {8, 128, 217, 17}, 0),
       OKButton("OKButton", this, {87, 180, 75, 25}, 1, "OK") {
   SetFrame(0, 0);  // the box's size is its client area; the view adds the frame
+  Panel1.SetBevels(Bevel::Lowered, Bevel::Raised);
   Edit1.SetReadOnly(true);
   Edit1.SetBorder(false);
   Edit1.SetTabStop(false);

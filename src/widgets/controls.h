@@ -13,16 +13,27 @@
 
 namespace horone {
 
+// A panel's bevels, each one pixel wide: the outer one along the edge, the
+// inner one inside it.
+enum class Bevel { None, Raised, Lowered };
+
 class Panel : public Control {
  public:
   Panel(std::string name, Control* parent, Rect design, int tabOrder, bool outerBevel = true)
-      : Control(Kind::Panel, std::move(name), parent, design, tabOrder), outerBevel_(outerBevel) {
-    SetInset(outerBevel ? 1 : 0);
+      : Control(Kind::Panel, std::move(name), parent, design, tabOrder) {
+    SetBevels(outerBevel ? Bevel::Raised : Bevel::None, Bevel::None);
   }
-  bool OuterBevel() const { return outerBevel_; }
+  Bevel BevelOuter() const { return outer_; }
+  Bevel BevelInner() const { return inner_; }
+  void SetBevels(Bevel outer, Bevel inner) {
+    outer_ = outer;
+    inner_ = inner;
+    SetInset((outer != Bevel::None ? 1 : 0) + (inner != Bevel::None ? 1 : 0));
+  }
 
  private:
-  bool outerBevel_;
+  Bevel outer_ = Bevel::Raised;
+  Bevel inner_ = Bevel::None;
 };
 
 class GroupBox : public Control {

@@ -117,6 +117,16 @@ SIZE FormWindow::TextSize(HWND h, const std::wstring& text) const {
   return sz;
 }
 
+int FormWindow::WrappedTextHeight(HWND h, const std::wstring& text, int width) const {
+  HDC dc = GetDC(h);
+  HGDIOBJ old = SelectObject(dc, font_);
+  RECT r{0, 0, width, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
+  SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  return r.bottom - r.top;
+}
+
 void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   // Everything is placed again at the new scale: the font, every control,
   // the grid's columns and rows, the status bar's panels.

@@ -56,6 +56,9 @@ class FormWindow : public ViewSink {
   int S(int v) const { return MulDiv(v, dpi_, 96); }  // layout units to pixels
   Rect Scaled(const Rect& r) const { return {S(r.left), S(r.top), S(r.width), S(r.height)}; }
   SIZE TextSize(HWND h, const std::wstring& text) const;
+  // The height a text needs in the window's font when it wraps at whole
+  // words within `width` pixels.
+  int WrappedTextHeight(HWND h, const std::wstring& text, int width) const;
   void Run(const std::function<void()>& handler) { Guarded(dialogs_, handler); }
   // Runs a handler whose grid and status-bar changes reach the windows
   // together once it has ended: one item count, one redraw of the changed

@@ -522,6 +522,12 @@ TEST(ViewOptions, TheAboutBoxIsShownModallyTheSameEachTime) {
   }
   EXPECT_EQ(box.Caption(), "バージョン情報");
   EXPECT_TRUE(box.OKButton.IsDefault());
+  // The panel: raised inner and lowered outer bevel; the comment line has a
+  // width and takes the height its wrapped text needs.
+  EXPECT_EQ(box.Panel1.BevelOuter(), Bevel::Lowered);
+  EXPECT_EQ(box.Panel1.BevelInner(), Bevel::Raised);
+  EXPECT_EQ(box.Comments.Bounds().width, 217);
+  EXPECT_EQ(box.Comments.Bounds().height, 0);
 }
 
 }  // namespace

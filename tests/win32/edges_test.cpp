@@ -266,5 +266,34 @@ TEST_F(RealInput, EveryContextMenuOpensOnARightClickAndFromTheKeyboard) {
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
 
+TEST(AboutBox, EveryLabelShowsInsideItsPanel) {
+  HoroneApp app;
+  app.Start();
+  app.Command(kAbout1);
+  HWND box = waitForTopLevelWindow({L"TAboutBox", L"", app.App().pid()}, kWait);
+  ASSERT_NE(box, nullptr);
+  HWND panel = findChild(box, L"TPanel");
+  ASSERT_NE(panel, nullptr);
+  const RECT inside = clientRectOnScreen(panel);
+  int labels = 0;
+  for (HWND label : childWindows(panel, L"Static")) {
+    if ((GetWindowLongW(label, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) continue;
+    const std::wstring text = windowText(label);
+    SCOPED_TRACE(toUtf8(text));
+    ++labels;
+    EXPECT_FALSE(text.empty());
+    EXPECT_TRUE(isWindowVisible(label));
+    const RECT r = windowRect(label);
+    EXPECT_GT(r.right - r.left, 0);
+    EXPECT_GT(r.bottom - r.top, 0);
+    EXPECT_TRUE(r.left >= inside.left && r.right <= inside.right && r.top >= inside.top && r.bottom <= inside.bottom);
+  }
+  EXPECT_EQ(labels, 4);  // product name, version, authorship, comment
+  saveWindowScreenshot(box, currentExeDir() + L"\\about-box.png");
+  postMessage(box, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(waitForWindowGone(box, kWait));
+  EXPECT_EQ(app.CloseAndWait(), 0u);
+}
+
 }  // namespace
 }  // namespace horonetest
