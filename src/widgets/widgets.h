@@ -18,6 +18,8 @@
 //   ListBox::SetItemIndex           ItemIndex  none (UserSelect: onClick)
 //   StringGrid::SetRow              CurrentRow onSelectCell, always
 //   StringGrid::SetCell/RowCount    yes        none
+//   StringGrid::SetColWidth         ColWidth   none (that column only)
+//   StringGrid::UserSetColWidth     -          none (a dragged divider)
 //   StatusBar::SetPanelText/Width   yes        none (a resize: onResize)
 //   MenuItem::SetCaption/...        yes        none
 //   Form::Close                     Close      onClose (at once without a view)

@@ -54,6 +54,7 @@ class FormWindow : public ViewSink {
   HICON Icon() const { return options_.icon; }
   HFONT Font() const { return font_; }
   int S(int v) const { return MulDiv(v, dpi_, 96); }  // layout units to pixels
+  int Unscaled(int px) const { return MulDiv(px, 96, dpi_); }  // pixels to layout units
   Rect Scaled(const Rect& r) const { return {S(r.left), S(r.top), S(r.width), S(r.height)}; }
   SIZE TextSize(HWND h, const std::wstring& text) const;
   // The height a text needs in the window's font when it wraps at whole

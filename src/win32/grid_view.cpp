@@ -49,6 +49,7 @@ void GridView::SetRowHeight() {
 }
 
 void GridView::SyncColumns() {
+  FormWindow::Quiet q(window_);  // the model's widths, not the user's drag
   for (int col = 0; col < StringGrid::kColumns; ++col) {
     ListViewSetColumnWidth(hwnd_, col, window_.S(std::max(0, grid_.ColWidth(col))));
   }
@@ -75,7 +76,12 @@ void GridView::Apply(Change what, int index) {
       }
       break;
     case Change::ColWidth:
-      SyncColumns();
+      // Only the column the program set: every other column keeps the width
+      // the user dragged it to. A hidden column (-1) is 0 wide in the view.
+      if (index >= 0 && index < StringGrid::kColumns) {
+        FormWindow::Quiet q(window_);
+        ListViewSetColumnWidth(hwnd_, index, window_.S(std::max(0, grid_.ColWidth(index))));
+      }
       break;
     case Change::CurrentRow:
       ApplyCurrentRow();
@@ -229,8 +235,51 @@ LRESULT GridView::OnNotify(NMHDR* hdr) {
   }
 }
 
+bool GridView::OnHeaderNotify(const NMHEADERW& change, LRESULT& result) {
+  const int col = change.iItem;
+  if (col < 0 || col >= StringGrid::kColumns) return false;
+  const bool hidden = grid_.ColWidth(col) < 0;
+  const bool width = change.pitem && (change.pitem->mask & HDI_WIDTH);
+  switch (change.hdr.code) {
+    // A hidden column stays hidden, cells and grid line alike: its divider
+    // cannot be dragged (TRUE refuses the tracking), a double-click on it
+    // does not size it to its texts, and no width comes to it.
+    case HDN_BEGINTRACKW:
+    case HDN_BEGINTRACKA:
+    case HDN_DIVIDERDBLCLICKW:
+    case HDN_DIVIDERDBLCLICKA:
+      if (!hidden) return false;
+      result = TRUE;
+      return true;
+    case HDN_TRACKW:
+    case HDN_TRACKA:
+    case HDN_ITEMCHANGINGW:
+    case HDN_ITEMCHANGINGA:
+      if (!hidden || !width || change.pitem->cxy <= 0) return false;
+      result = TRUE;
+      return true;
+    case HDN_ITEMCHANGEDW:
+    case HDN_ITEMCHANGEDA:
+      // The width the user dragged is the column's width from now on (a
+      // change of DPI scales it); it is not stored.
+      if (!window_.Quieted() && width && !hidden) {
+        grid_.UserSetColWidth(col, window_.Unscaled(change.pitem->cxy));
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
 bool GridView::OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   switch (msg) {
+    case WM_NOTIFY: {
+      // The header's notifications to the list view: the column widths the
+      // user drags, taken before the list view acts on them. (The A form of
+      // NMHEADER has the same layout.)
+      const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
+      return hdr->hwndFrom == ListViewHeader(h) && OnHeaderNotify(*reinterpret_cast<const NMHEADERW*>(lp), result);
+    }
     case LVM_GETNEXTITEM:
     case LVM_GETITEMSTATE:
     case LVM_GETITEMW:

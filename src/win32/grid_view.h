@@ -46,6 +46,8 @@ class GridView : public ControlView {
   bool OnTimer(UINT_PTR id) override;
   void OnDpiChanged() override;
   bool OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  // A notification of the list view's header; true when it goes no further.
+  bool OnHeaderNotify(const NMHEADERW& change, LRESULT& result);
   void OnDestroyed(HWND h) override;
 
  protected:

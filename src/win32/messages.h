@@ -95,6 +95,7 @@ inline void ListViewSetItemState(HWND h, int item, LVITEMW& state) {
 }
 // Returns FALSE for an item out of the list.
 inline void ListViewEnsureVisible(HWND h, int item) { Direct(h, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE); }
+inline HWND ListViewHeader(HWND h) { return reinterpret_cast<HWND>(Direct(h, LVM_GETHEADER, 0, 0)); }
 // Returns FALSE for a column out of the list.
 inline void ListViewSetColumnWidth(HWND h, int col, int width) {
   Direct(h, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(col), MAKELPARAM(width, 0));

@@ -266,6 +266,45 @@ TEST_F(RealInput, EveryContextMenuOpensOnARightClickAndFromTheKeyboard) {
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
 
+TEST_F(RealInput, ADraggedColumnWidthStaysWhenAnotherColumnIsHiddenAndShown) {
+  HoroneApp app;
+  app.Start();
+  HWND grid = app.Grid();
+  HWND header = listViewHeader(grid);
+  auto width = [&](int col) { return listViewColumnWidth(grid, col); };
+  ASSERT_EQ(width(4), S(390));
+  int right = 0;
+  for (int col = 0; col <= 4; ++col) right += width(col);
+  const int mid = clientRect(header).bottom / 2;
+  POINT from{right, mid}, to{right + S(100), mid};
+  ClientToScreen(header, &from);
+  ClientToScreen(header, &to);
+  ASSERT_TRUE(realDrag(from, to));
+  ASSERT_TRUE(waitUntil([&] { return width(4) > S(390) + S(50); }, kWait)) << "the drag did not widen the content column";
+  const int dragged = width(4);
+
+  HWND placeBox = app.ButtonNamed(L"場所表示");
+  clickButton(placeBox);
+  ASSERT_TRUE(waitUntil([&] { return width(0) == 0; }, kWait)) << "the place column was not hidden";
+  EXPECT_EQ(width(4), dragged);
+  // The hidden column cannot be dragged or double-clicked open.
+  POINT edge{1, mid}, away{S(80), mid};
+  ClientToScreen(header, &edge);
+  ClientToScreen(header, &away);
+  ASSERT_TRUE(realDrag(edge, away));
+  Settle(500);
+  EXPECT_EQ(width(0), 0) << "a drag opened the hidden column";
+  ASSERT_TRUE(xdotool({"mousemove", std::to_string(edge.x), std::to_string(edge.y), "sleep", "0.2", "click",
+                       "--repeat", "2", "--delay", "80", "1"}));
+  Settle(500);
+  EXPECT_EQ(width(0), 0) << "a double-click opened the hidden column";
+
+  clickButton(placeBox);
+  ASSERT_TRUE(waitUntil([&] { return width(0) == S(120); }, kWait)) << "the place column was not shown again";
+  EXPECT_EQ(width(4), dragged);
+  EXPECT_EQ(app.CloseAndWait(), 0u);
+}
+
 TEST(AboutBox, EveryLabelShowsInsideItsPanel) {
   HoroneApp app;
   app.Start();
