@@ -84,6 +84,11 @@ void GridView::Apply(Change what, int index) {
       }
       break;
     case Change::CurrentRow:
+      // The user's own move needs nothing: the list view has marked and
+      // focused the rows already, and a range marked with Shift and the
+      // keyboard stays marked. The program's moves (the auto-scroll) mark
+      // the current row alone.
+      if (userRowMove_) break;
       ApplyCurrentRow();
       break;
     default:
@@ -215,24 +220,30 @@ LRESULT GridView::OnNotify(NMHDR* hdr) {
         selectedItem_ = change->iItem;
       }
       const bool focused = (change->uNewState & LVIS_FOCUSED) && !(change->uOldState & LVIS_FOCUSED);
-      if (!window_.Quieted() && focused && change->iItem >= 0) {
-        const int row = change->iItem + 1;
-        window_.Run([this, row] { grid_.UserSelectRow(row); });
-      }
+      // A Shift-click extends the marked range without raising select-cell:
+      // SelectedRow stays at the row where the marking started.
+      if (!window_.Quieted() && focused && change->iItem >= 0 && !extendingByMouse_) ReportUserRow(change->iItem + 1);
       return 0;
     }
     case NM_CLICK: {
-      // A click on the row that is current already selects it again.
+      // A click on the row that is current already selects it again (a
+      // Shift-click only extends the range).
       auto* click = reinterpret_cast<NMITEMACTIVATE*>(hdr);
-      if (!window_.Quieted() && click->iItem >= 0 && click->iItem + 1 == grid_.Row()) {
-        const int row = click->iItem + 1;
-        window_.Run([this, row] { grid_.UserSelectRow(row); });
+      if (!window_.Quieted() && click->iItem >= 0 && click->iItem + 1 == grid_.Row() &&
+          !(click->uKeyFlags & LVKF_SHIFT)) {
+        ReportUserRow(click->iItem + 1);
       }
       return 0;
     }
     default:
       return 0;
   }
+}
+
+void GridView::ReportUserRow(int row) {
+  userRowMove_ = true;
+  window_.Run([this, row] { grid_.UserSelectRow(row); });
+  userRowMove_ = false;
 }
 
 bool GridView::OnHeaderNotify(const NMHEADERW& change, LRESULT& result) {
@@ -300,6 +311,14 @@ bool GridView::OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT&
       result = 0;
       return left == 0;
     }
+    case WM_LBUTTONDOWN:
+      if (!(wp & MK_SHIFT)) return false;
+      // A Shift-click: the list view marks the range from the anchor to the
+      // clicked row and moves its focus there; that move raises no select-cell.
+      extendingByMouse_ = true;
+      result = Direct(h, msg, wp, lp);
+      extendingByMouse_ = false;
+      return true;
     case WM_RBUTTONDOWN:
       // A right click does not move the current row (the list view would);
       // the context menu opens when the button is released.

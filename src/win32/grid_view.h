@@ -58,6 +58,9 @@ class GridView : public ControlView {
   void SetRowHeight();
   void SyncColumns();
   void ApplyCurrentRow();
+  // The user moved the current row to `row`: select-cell is raised, and the
+  // marking stays the list view's.
+  void ReportUserRow(int row);
   void EndPause();
   void ApplyDeferred();
   UINT_PTR PauseTimer() const { return reinterpret_cast<UINT_PTR>(this); }
@@ -66,6 +69,8 @@ class GridView : public ControlView {
   HIMAGELIST rowHeightImages_ = nullptr;
   std::wstring cellBuffer_;  // text handed to the list view for one cell
   int selectedItem_ = -1;    // the item selected last, by the program or the user
+  bool extendingByMouse_ = false;  // inside the list view's handling of a Shift-click
+  bool userRowMove_ = false;       // the model's current row follows the user's move
   // Held back while a batched handler runs.
   bool heldRowCount_ = false;
   bool heldCurrentRow_ = false;

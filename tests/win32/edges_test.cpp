@@ -305,6 +305,29 @@ TEST_F(RealInput, ADraggedColumnWidthStaysWhenAnotherColumnIsHiddenAndShown) {
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
 
+TEST_F(RealInput, AShiftClickMarksARangeAndTheCommandsActOnItsAnchor) {
+  HoroneApp app;
+  app.Start();
+  for (int i = 1; i <= 5; ++i) app.Deliver(L"\r\nuser" + std::to_wstring(i) + L"\t>line " + std::to_wstring(i));
+  ASSERT_TRUE(waitUntil([&] { return app.Rows() == 6; }, kWait));
+  HWND grid = app.Grid();
+  ASSERT_TRUE(realClick(GridRowPoint(grid, 0)));
+  ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{0}; }, kWait));
+  ASSERT_TRUE(realClick(GridRowPoint(grid, 2), 1, {"shift"}));
+  ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{0, 1, 2}; }, kWait))
+      << "the Shift-click did not mark three rows but " << testing::PrintToString(listViewSelectedItems(grid));
+  const auto copied = ClipboardChangeAfterClearing();
+  app.Command(kN1);
+  ASSERT_TRUE(waitUntil(copied, kWait)) << "nothing was copied";
+  EXPECT_EQ(clipboardUnicodeText(), std::optional<std::wstring>(L"user1"));
+  EXPECT_EQ(listViewSelectedItems(grid), (std::vector<int>{0, 1, 2}));
+  // The auto-scroll's own move marks the new empty row alone.
+  app.Deliver(L"\r\nuser6\t>line 6");
+  EXPECT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{6}; }, kWait))
+      << "marked after the auto-scroll: " << testing::PrintToString(listViewSelectedItems(grid));
+  EXPECT_EQ(app.CloseAndWait(), 0u);
+}
+
 TEST(AboutBox, EveryLabelShowsInsideItsPanel) {
   HoroneApp app;
   app.Start();
