@@ -88,7 +88,10 @@ void ComboBoxView::OnCommand(int code) {
 bool ComboBoxView::OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (h == hwnd_) return false;  // the keys are the edit field's
   if (OneLineFieldKeys(h, msg, wp, lp, result)) return true;
-  if (msg == WM_KEYDOWN) {
+  // With Alt held Windows sends the system form; the key itself still
+  // reaches the default handling, which so knows that Alt was not pressed
+  // alone and does not open the menu bar.
+  if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) {
     const KeyEvent e = KeyEventOf(wp);
     window_.Run([this, e] { combo_.UserKeyDown(e.key, e.shift); });
   }

@@ -207,6 +207,31 @@ POINT GridRowPoint(HWND grid, int item) {
   return p;
 }
 
+TEST_F(RealInput, AltEnterSendsFromTheInputBoxAndAddsFromTheWatchListField) {
+  HoroneApp app;
+  app.StartGame();
+  ASSERT_TRUE(app.GameCommand("table open " + toUtf8(L"第5卓 東南戦")));
+  app.Start();
+  ASSERT_TRUE(realClick(screenCenterOf(ComboEdit(app))));
+  typeText(app.ComboBox1(), L"with alt");
+  ASSERT_TRUE(waitUntil([&] { return isWindowEnabled(app.ButtonNamed(L"送信")); }, kWait));
+  ASSERT_TRUE(realKey("alt+Return"));
+  ASSERT_TRUE(app.WaitJournal("sent table with alt")) << "Alt+Enter in the input box sent nothing";
+  ASSERT_TRUE(waitUntil([&] { return comboCount(app.ComboBox1()) == 1; }, kWait));
+  Settle(500);
+  EXPECT_FALSE(inMenuMode(app.Main())) << "Alt+Enter opened the menu bar";
+
+  ASSERT_TRUE(realClick(screenCenterOf(app.Edit2())));
+  typeText(app.Edit2(), L"altname");
+  ASSERT_TRUE(realKey("alt+Return"));
+  ASSERT_TRUE(waitUntil([&] { return listBoxCount(app.ListBox1()) == 1; }, kWait))
+      << "Alt+Enter in the watch-list field added nothing";
+  EXPECT_EQ(listBoxItem(app.ListBox1(), 0), L"altname");
+  Settle(500);
+  EXPECT_FALSE(inMenuMode(app.Main())) << "Alt+Enter opened the menu bar";
+  EXPECT_EQ(app.CloseAndWait(), 0u);
+}
+
 TEST_F(RealInput, EveryContextMenuOpensOnARightClickAndFromTheKeyboard) {
   HoroneApp app;
   app.WriteFile(L"userlist.txt", "abc\r\nzed\r\n");
