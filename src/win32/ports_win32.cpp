@@ -190,10 +190,11 @@ bool UserLocale::ContainsText(std::string_view text, std::string_view pattern) {
 }
 
 void SystemClipboard::SetText(const std::string& text) {
-  // Another program may hold the clipboard for a moment; one that keeps it
-  // is reported.
+  // Another program may hold the clipboard for a moment (a clipboard
+  // manager, or a program that looks at it again and again); one that keeps
+  // it for half a second is reported.
   bool open = false;
-  for (int attempt = 0; attempt < 5 && !open; ++attempt) {
+  for (int attempt = 0; attempt < 25 && !open; ++attempt) {
     open = OpenClipboard(owner_) != 0;
     if (!open) ::Sleep(20);
   }
