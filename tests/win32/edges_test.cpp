@@ -41,15 +41,22 @@ std::function<bool()> ClipboardChangeAfterClearing() {
   return [cleared] { return GetClipboardSequenceNumber() != cleared; };
 }
 
+// Starts the stand-in game with a table window open under `title`, then
+// ホロネ. Returns the table window, nullptr when it did not open.
+HWND StartWithTable(HoroneApp& app, const std::wstring& title) {
+  app.StartGame();
+  if (!app.GameCommand("table open " + toUtf8(title))) return nullptr;
+  HWND table = findTopLevelWindow({L"KatuGameMjMain", L"", app.Game().pid()});
+  app.Start();
+  return table;
+}
+
 // ------------------------------------------------------------------ busy game
 
 TEST(BusyGame, AHungGamesTableTitleFillsThePlaceCellOfALineLoggedMeanwhile) {
   HoroneApp app;
-  app.StartGame();
-  ASSERT_TRUE(app.GameCommand("table open " + toUtf8(L"第7卓 東南戦 喰断あり")));
-  HWND table = findTopLevelWindow({L"KatuGameMjMain", L"", app.Game().pid()});
-  ASSERT_NE(table, nullptr);
-  app.Start();
+  HWND table = StartWithTable(app, L"第7卓 東南戦 喰断あり");
+  ASSERT_NE(table, nullptr) << "the table window did not open";
   ASSERT_TRUE(app.GameCommand("hang 60000"));
   ASSERT_TRUE(waitUntil([&] { return !isResponsive(table, 200); }, kWait)) << "the game never stopped answering";
   app.Deliver(L"\r\nabc\t>while the game hangs");
@@ -63,11 +70,8 @@ TEST(BusyGame, AHungGamesTableTitleFillsThePlaceCellOfALineLoggedMeanwhile) {
 
 TEST(BusyGame, ASendToAHungGamePostsNoEnter) {
   HoroneApp app;
-  app.StartGame();
-  ASSERT_TRUE(app.GameCommand("table open " + toUtf8(L"第3卓 東風戦")));
-  HWND table = findTopLevelWindow({L"KatuGameMjMain", L"", app.Game().pid()});
-  ASSERT_NE(table, nullptr);
-  app.Start();
+  HWND table = StartWithTable(app, L"第3卓 東風戦");
+  ASSERT_NE(table, nullptr) << "the table window did not open";
   ASSERT_TRUE(app.GameCommand("mark hang"));
   // Longer than ホロネ waits for a game's answer (5 s).
   ASSERT_TRUE(app.GameCommand("hang 20000"));
@@ -156,9 +160,7 @@ TEST(ErrorBoxes, ErrorsCarryTheErrorIconAndHoronesOwnReportsArePlain) {
 
 TEST(InputBox, TheTextSentIsTheTextTheBoxShowsEvenWhenSetWithoutNotification) {
   HoroneApp app;
-  app.StartGame();
-  ASSERT_TRUE(app.GameCommand("table open " + toUtf8(L"第2卓 東風戦")));
-  app.Start();
+  ASSERT_NE(StartWithTable(app, L"第2卓 東風戦"), nullptr) << "the table window did not open";
   typeText(app.ComboBox1(), L"typed");
   ASSERT_TRUE(waitUntil([&] { return isWindowEnabled(app.ButtonNamed(L"送信")); }, kWait));
   // Another program replaces the text without the edit-change notification.
@@ -209,9 +211,7 @@ POINT GridRowPoint(HWND grid, int item) {
 
 TEST_F(RealInput, AltEnterSendsFromTheInputBoxAndAddsFromTheWatchListField) {
   HoroneApp app;
-  app.StartGame();
-  ASSERT_TRUE(app.GameCommand("table open " + toUtf8(L"第5卓 東南戦")));
-  app.Start();
+  ASSERT_NE(StartWithTable(app, L"第5卓 東南戦"), nullptr) << "the table window did not open";
   ASSERT_TRUE(realClick(screenCenterOf(ComboEdit(app))));
   typeText(app.ComboBox1(), L"with alt");
   ASSERT_TRUE(waitUntil([&] { return isWindowEnabled(app.ButtonNamed(L"送信")); }, kWait));
