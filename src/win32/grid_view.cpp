@@ -14,6 +14,21 @@ namespace horone::win32 {
 namespace {
 constexpr ULONGLONG kBurstMs = 50;
 constexpr UINT kRedrawMs = 100;
+
+// The keys by which the list view moves its current row.
+bool MovesRow(std::uint16_t key) {
+  switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 GridView::~GridView() {
@@ -115,6 +130,7 @@ void GridView::ApplyCurrentRow() {
   }
   state.state = LVIS_SELECTED | LVIS_FOCUSED;
   ListViewSetItemState(hwnd_, item, state);
+  ListViewSetSelectionMark(hwnd_, item);  // a range the user marks next starts here
   selectedItem_ = item;
   ListViewEnsureVisible(hwnd_, item);
 }
@@ -220,9 +236,10 @@ LRESULT GridView::OnNotify(NMHDR* hdr) {
         selectedItem_ = change->iItem;
       }
       const bool focused = (change->uNewState & LVIS_FOCUSED) && !(change->uOldState & LVIS_FOCUSED);
-      // A Shift-click extends the marked range without raising select-cell:
-      // SelectedRow stays at the row where the marking started.
-      if (!window_.Quieted() && focused && change->iItem >= 0 && !extendingByMouse_) ReportUserRow(change->iItem + 1);
+      // Extending the marked range (a Shift-click, Shift with a key that moves
+      // the row) raises no select-cell: SelectedRow stays at the row where
+      // the marking started.
+      if (!window_.Quieted() && focused && change->iItem >= 0 && !extendingRange_) ReportUserRow(change->iItem + 1);
       return 0;
     }
     case NM_CLICK: {
@@ -309,15 +326,23 @@ bool GridView::OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT&
       std::uint16_t left = e.key;
       window_.Run([this, &left, e] { left = grid_.UserKeyDown(e.key, e.shift); });
       result = 0;
-      return left == 0;
+      if (left == 0) return true;
+      if (!e.shift.shift || !MovesRow(left)) return false;
+      // Shift with a key that moves the current row: the list view marks the
+      // range from the anchor to the row it moves to; that move raises no
+      // select-cell.
+      extendingRange_ = true;
+      result = Direct(h, msg, wp, lp);
+      extendingRange_ = false;
+      return true;
     }
     case WM_LBUTTONDOWN:
       if (!(wp & MK_SHIFT)) return false;
       // A Shift-click: the list view marks the range from the anchor to the
       // clicked row and moves its focus there; that move raises no select-cell.
-      extendingByMouse_ = true;
+      extendingRange_ = true;
       result = Direct(h, msg, wp, lp);
-      extendingByMouse_ = false;
+      extendingRange_ = false;
       return true;
     case WM_RBUTTONDOWN:
       // A right click does not move the current row (the list view would);

@@ -69,8 +69,8 @@ class GridView : public ControlView {
   HIMAGELIST rowHeightImages_ = nullptr;
   std::wstring cellBuffer_;  // text handed to the list view for one cell
   int selectedItem_ = -1;    // the item selected last, by the program or the user
-  bool extendingByMouse_ = false;  // inside the list view's handling of a Shift-click
-  bool userRowMove_ = false;       // the model's current row follows the user's move
+  bool extendingRange_ = false;  // inside the list view's handling of a Shift-click or Shift+arrow
+  bool userRowMove_ = false;     // the model's current row follows the user's move
   // Held back while a batched handler runs.
   bool heldRowCount_ = false;
   bool heldCurrentRow_ = false;

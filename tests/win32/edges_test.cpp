@@ -353,6 +353,40 @@ TEST_F(RealInput, AShiftClickMarksARangeAndTheCommandsActOnItsAnchor) {
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
 
+TEST_F(RealInput, ShiftWithTheArrowKeysMarksARangeAndTheCommandsActOnItsAnchor) {
+  HoroneApp app;
+  app.Start();
+  for (int i = 1; i <= 5; ++i) app.Deliver(L"\r\nuser" + std::to_wstring(i) + L"\t>line " + std::to_wstring(i));
+  ASSERT_TRUE(waitUntil([&] { return app.Rows() == 6; }, kWait));
+  HWND grid = app.Grid();
+  auto marked = [&] { return testing::PrintToString(listViewSelectedItems(grid)); };
+  ASSERT_TRUE(realClick(GridRowPoint(grid, 1)));
+  ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{1}; }, kWait));
+  ASSERT_TRUE(realKey("shift+Down") && realKey("shift+Down"));
+  ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{1, 2, 3}; }, kWait))
+      << "Shift+Down twice did not mark three rows but " << marked();
+  auto copied = ClipboardChangeAfterClearing();
+  app.Command(kN1);
+  ASSERT_TRUE(waitUntil(copied, kWait)) << "nothing was copied";
+  EXPECT_EQ(clipboardUnicodeText(), std::optional<std::wstring>(L"user2"));
+  // Back over the anchor: the range turns round it.
+  ASSERT_TRUE(realKey("shift+Up") && realKey("shift+Up") && realKey("shift+Up"));
+  ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{0, 1}; }, kWait))
+      << "Shift+Up three times did not mark the first two rows but " << marked();
+  copied = ClipboardChangeAfterClearing();
+  app.Command(kN1);
+  ASSERT_TRUE(waitUntil(copied, kWait)) << "nothing was copied";
+  EXPECT_EQ(clipboardUnicodeText(), std::optional<std::wstring>(L"user2"));
+  // After the auto-scroll's own move a range starts at its row.
+  app.Deliver(L"\r\nuser6\t>line 6");
+  ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{6}; }, kWait))
+      << "marked after the auto-scroll: " << marked();
+  ASSERT_TRUE(realKey("shift+Up"));
+  EXPECT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{5, 6}; }, kWait))
+      << "Shift+Up after the auto-scroll did not mark its row and the one above but " << marked();
+  EXPECT_EQ(app.CloseAndWait(), 0u);
+}
+
 TEST(AboutBox, EveryLabelShowsInsideItsPanel) {
   HoroneApp app;
   app.Start();
