@@ -72,8 +72,8 @@ class ControlView : public MessageTarget {
   void ApplyBounds();
 
   // A message to the control's windows before the control sees it: a
-  // control's own context menu opens here (OpenOwnContextMenu), the rest is
-  // the kind's (OnControlMessage).
+  // control's own WM_CONTEXTMENU opens its context menu here (through
+  // FormWindow::ShowContextMenu), the rest is the kind's (OnControlMessage).
   bool OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) final;
   void OnDestroyed(HWND h) override;
 
