@@ -81,7 +81,8 @@ struct App {
   AppendingFiles files;
   FakePump pump;
   FakeHook hook;
-  horone::Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook};
+  FakeTimers timers;
+  horone::Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers};
   std::unique_ptr<horone::TForm2> form;
   long delivered = 0;
 

@@ -99,12 +99,18 @@ TForm2::TForm2(Platform& platform)
 
   LayoutChildren();
 
-  // The timers run from here on (the view starts them when it renders the
-  // form); then the settings file.
+  // The timers run from here on, on the platform's schedule: Timer1 falls
+  // due ten minutes from now, not at start, and nothing else ever starts it
+  // again. Then the settings file.
+  for (Timer* timer : {&Timer1, &Timer2}) {
+    platform_.timers.Start(reinterpret_cast<std::uintptr_t>(timer), timer->Interval(), [timer] { timer->Fire(); });
+  }
   LoadSettings();
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2() {
+  for (Timer* timer : {&Timer1, &Timer2}) platform_.timers.Stop(reinterpret_cast<std::uintptr_t>(timer));
+}
 
 void TForm2::FormCreate() {
   if (platform_.hook.Install(0) == 0) {
@@ -121,7 +127,7 @@ void TForm2::FormCreate() {
     const int height = StrToInt(FormHeightText);
     SetHeight(defaultHeight_ ? (height * Dpi() + 48) / 96 : height);
   } catch (const UserError& e) {
-    platform_.dialogs.ShowMessage(e.what());
+    platform_.dialogs.ShowError(e.what());  // as the application's handler shows it
   }
 
   N4.SetCaption(ShowSettingsPanel ? "設定非表示" : "設定表示");
@@ -162,6 +168,7 @@ TAboutBox::TAboutBox()
       Edit1("Edit1", &Panel1, {8, 128, 217, 17}, 0),
       OKButton("OKButton", this, {87, 180, 75, 25}, 1, "OK") {
   SetFrame(0, 0);  // the box's size is its client area; the view adds the frame
+  Panel1.SetBevels(Bevel::Lowered, Bevel::Raised);
   Edit1.SetReadOnly(true);
   Edit1.SetBorder(false);
   Edit1.SetTabStop(false);

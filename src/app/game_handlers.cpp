@@ -8,7 +8,7 @@
 
 namespace horone {
 
-void TForm2::SendChatText() { SendChat(platform_.desktop, ComboBox1.Text()); }
+void TForm2::SendChatText() { SendChat(platform_.desktop, ComboBox1.CurrentText()); }
 
 void TForm2::ComboBox1KeyDown(std::uint16_t& key, ShiftState /*shift*/) {
   if (key != kKeyReturn) return;

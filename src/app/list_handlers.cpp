@@ -31,14 +31,14 @@ void TForm2::SaveWatchList() { watchList_.Save(); }
 void TForm2::LoadMessageHistory() { sentMessages_.Load(); }
 
 void TForm2::RecordSentText() {
-  sentMessages_.Record(ComboBox1.Text());
+  sentMessages_.Record(ComboBox1.CurrentText());
   ComboBox1.SetText("");
   Button9.SetEnabled(false);
   Button1.SetEnabled(false);
 }
 
 void TForm2::Button1Click() {
-  sentMessages_.Remove(ComboBox1.Text());
+  sentMessages_.Remove(ComboBox1.CurrentText());
   ComboBox1.SetText("");
   Button1.SetEnabled(false);
   Button9.SetEnabled(false);

@@ -47,8 +47,9 @@ void ChatIntake::Take(const std::string& text) {
 
   ++IntakeEntries;
   ExitCount exitCount;
-  // A delivery that arrives while another line is being processed (inside
-  // the title read below) is dropped.
+  // A delivery that arrives while another line is being processed is
+  // dropped. (The title read below sends the game nothing, so no delivery
+  // can arrive inside it any more; the rule stays for any wait to come.)
   if (IntakeEntries != IntakeExits + 1) return;
 
   std::string line = text;

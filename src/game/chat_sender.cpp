@@ -9,7 +9,10 @@ namespace horone {
 
 void SendChat(GameDesktop& desktop, const std::string& text) {
   const WindowHandle input = FindChatInput(desktop);
-  desktop.PutText(input, text);
+  // No Enter without the text: a game that did not take it would, once it
+  // answers again, submit whatever its own input holds (perhaps the
+  // player's half-typed line).
+  if (!desktop.PutText(input, text)) return;
   desktop.PostKey(input, true, kKeyReturn);
   desktop.PostKey(input, false, kKeyReturn);
 }

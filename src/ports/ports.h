@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,9 +16,9 @@ namespace horone {
 using WindowHandle = std::uintptr_t;
 
 // The game client's windows as ホロネ drives them. Every call that waits for
-// the other program (the sends and the title read) keeps handling the
-// messages that other programs send to ホロネ's own windows, so a chat-line
-// delivery can arrive inside it.
+// the other program (the sends) keeps handling the messages that other
+// programs send to ホロネ's own windows, so a chat-line delivery can arrive
+// inside it.
 class GameDesktop {
  public:
   virtual ~GameDesktop() = default;
@@ -30,10 +31,13 @@ class GameDesktop {
   // searches the top-level windows.
   virtual WindowHandle FindChild(WindowHandle parent, std::string_view className,
                                  std::optional<std::string_view> title) = 0;
-  // The title, at most 63 bytes.
+  // The title, at most 63 bytes, as the system stores it: the window is
+  // sent nothing, so a busy or hung game answers at once.
   virtual std::string ReadTitle(WindowHandle window) = 0;
-  // WM_SETTEXT, waited for.
-  virtual void PutText(WindowHandle window, const std::string& text) = 0;
+  // WM_SETTEXT, waited for. False when the send gave up on a window that is
+  // there but did not answer in time (a busy or hung game): the text may not
+  // be in its input. A null or vanished window gives true (nothing to wait for).
+  virtual bool PutText(WindowHandle window, const std::string& text) = 0;
   // WM_KEYDOWN / WM_KEYUP with lParam 0, posted.
   virtual void PostKey(WindowHandle window, bool down, std::uint16_t virtualKey) = 0;
   // WM_LBUTTONDOWN / WM_LBUTTONUP with 0 and 0, waited for.
@@ -97,8 +101,14 @@ struct SaveFileQuestion {
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  // A plain message box with one OK button; returns when dismissed.
+  // A plain message box with one OK button; returns when dismissed. For
+  // ホロネ's own reports.
   virtual void ShowMessage(const std::string& text) = 0;
+  // The application's error box, as Windows shows an error: the message with
+  // the standard error icon and one OK button. For the errors that end a
+  // handler (a file that cannot be created, the list index error, a
+  // clipboard that cannot be opened, a number that is not an integer).
+  virtual void ShowError(const std::string& text) = 0;
   // The standard save dialog: the chosen file's full path (UTF-8), or
   // nothing when the user cancels. The dialog asks before an existing file
   // is replaced.
@@ -153,6 +163,18 @@ class EventPump {
   virtual void WaitForEvents(int milliseconds) = 0;
 };
 
+// Periodic timers of ホロネ's user-interface thread. The platform keeps each
+// timer's schedule; the program only starts and stops it.
+class Timers {
+ public:
+  virtual ~Timers() = default;
+  // Starts the timer `id`: `due` runs on the user-interface thread every
+  // intervalMs milliseconds, the first time intervalMs after this call.
+  // Starting an id that runs already starts its schedule again from now.
+  virtual void Start(std::uintptr_t id, int intervalMs, std::function<void()> due) = 0;
+  virtual void Stop(std::uintptr_t id) = 0;
+};
+
 class HookLibrary {
  public:
   virtual ~HookLibrary() = default;
@@ -170,6 +192,7 @@ struct Platform {
   ProgramFiles& files;
   EventPump& pump;
   HookLibrary& hook;
+  Timers& timers;
 };
 
 }  // namespace horone

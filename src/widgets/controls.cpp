@@ -26,6 +26,13 @@ void Edit::PlatformTextChanged(std::string text) {
   if (onChange) onChange();
 }
 
+const std::string& ComboBox::CurrentText() {
+  if (textSource_) {
+    if (auto text = textSource_()) caption_ = std::move(*text);
+  }
+  return caption_;
+}
+
 void ComboBox::SetText(std::string text) {
   caption_ = std::move(text);
   selStart_ = static_cast<int>(caption_.size());

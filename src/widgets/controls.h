@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,16 +13,27 @@
 
 namespace horone {
 
+// A panel's bevels, each one pixel wide: the outer one along the edge, the
+// inner one inside it.
+enum class Bevel { None, Raised, Lowered };
+
 class Panel : public Control {
  public:
   Panel(std::string name, Control* parent, Rect design, int tabOrder, bool outerBevel = true)
-      : Control(Kind::Panel, std::move(name), parent, design, tabOrder), outerBevel_(outerBevel) {
-    SetInset(outerBevel ? 1 : 0);
+      : Control(Kind::Panel, std::move(name), parent, design, tabOrder) {
+    SetBevels(outerBevel ? Bevel::Raised : Bevel::None, Bevel::None);
   }
-  bool OuterBevel() const { return outerBevel_; }
+  Bevel BevelOuter() const { return outer_; }
+  Bevel BevelInner() const { return inner_; }
+  void SetBevels(Bevel outer, Bevel inner) {
+    outer_ = outer;
+    inner_ = inner;
+    SetInset((outer != Bevel::None ? 1 : 0) + (inner != Bevel::None ? 1 : 0));
+  }
 
  private:
-  bool outerBevel_;
+  Bevel outer_ = Bevel::Raised;
+  Bevel inner_ = Bevel::None;
 };
 
 class GroupBox : public Control {
@@ -125,6 +137,14 @@ class ComboBox : public Control {
   std::function<void(std::uint16_t& key, ShiftState)> onKeyDown;
 
   const std::string& Text() const { return caption_; }
+  // The text as the control shows it at this moment. Another program (an
+  // IME, an automation tool) can set the real control's text without the
+  // edit-change notification; the view's text source reads the control, and
+  // the model takes that text over without any event. A source that gives
+  // nothing (the control is gone) leaves the text as it is.
+  const std::string& CurrentText();
+  // Set by the view: how the real control's text is read.
+  void SetTextSource(std::function<std::optional<std::string>()> source) { textSource_ = std::move(source); }
   // Set by the program: no change event.
   void SetText(std::string text);
   const std::vector<std::string>& Items() const { return items_; }
@@ -148,6 +168,7 @@ class ComboBox : public Control {
 
  private:
   void SetSelection(int start, int length);
+  std::function<std::optional<std::string>()> textSource_;
   std::vector<std::string> items_;
   int maxLength_ = 0;
   int selStart_ = 0;

@@ -30,6 +30,11 @@ class StringGrid : public Control {
   void SetCell(int col, int row, std::string_view text);
   int ColWidth(int col) const { return colWidths_[static_cast<size_t>(col)]; }
   void SetColWidth(int col, int width);
+  // The user dragged a column's divider: the model takes the width, raising
+  // nothing (the real control shows it already).
+  void UserSetColWidth(int col, int width) {
+    if (col >= 0 && col < kColumns) colWidths_[static_cast<size_t>(col)] = width;
+  }
   int DefaultColWidth() const { return 100; }
   int DefaultRowHeight() const { return 17; }
 

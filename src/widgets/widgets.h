@@ -13,10 +13,13 @@
 //   Edit::SetText                   Caption    onChange, when the text changes
 //   Edit::PlatformTextChanged       -          onChange, always
 //   ComboBox::SetText / SetItems    yes        none (user edits and picks only)
+//   ComboBox::CurrentText           -          none (takes over the control's text)
 //   ListBox::Add/Replace/Delete     yes        none
 //   ListBox::SetItemIndex           ItemIndex  none (UserSelect: onClick)
 //   StringGrid::SetRow              CurrentRow onSelectCell, always
 //   StringGrid::SetCell/RowCount    yes        none
+//   StringGrid::SetColWidth         ColWidth   none (that column only)
+//   StringGrid::UserSetColWidth     -          none (a dragged divider)
 //   StatusBar::SetPanelText/Width   yes        none (a resize: onResize)
 //   MenuItem::SetCaption/...        yes        none
 //   Form::Close                     Close      onClose (at once without a view)

@@ -1,5 +1,6 @@
 #include "win32/combo_box_view.h"
 
+#include <optional>
 #include <string>
 
 #include "win32/edit_view.h"
@@ -21,6 +22,12 @@ int ComboBoxView::ExtraHeight() const { return window_.S(kDropHeight); }
 void ComboBoxView::Created() {
   if (combo_.MaxLength() > 0) ComboLimitText(hwnd_, combo_.MaxLength());
   ComboSetItemHeight(hwnd_, window_.S(kItemHeight));
+  // The text is read from the control whenever it is used: another program
+  // may have set it without the edit-change notification.
+  combo_.SetTextSource([h = hwnd_]() -> std::optional<std::string> {
+    if (!IsWindow(h)) return std::nullopt;
+    return Narrow(TextOf(h));
+  });
   COMBOBOXINFO info = {};
   info.cbSize = sizeof info;
   if (GetComboBoxInfo(hwnd_, &info) && info.hwndItem) {
@@ -78,10 +85,13 @@ void ComboBoxView::OnCommand(int code) {
   }
 }
 
-bool ComboBoxView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool ComboBoxView::OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (h == hwnd_) return false;  // the keys are the edit field's
   if (OneLineFieldKeys(h, msg, wp, lp, result)) return true;
-  if (msg == WM_KEYDOWN) {
+  // With Alt held Windows sends the system form; the key itself still
+  // reaches the default handling, which so knows that Alt was not pressed
+  // alone and does not open the menu bar.
+  if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) {
     const KeyEvent e = KeyEventOf(wp);
     window_.Run([this, e] { combo_.UserKeyDown(e.key, e.shift); });
   }

@@ -11,7 +11,7 @@ class ComboBoxView : public ControlView {
   ComboBoxView(FormWindow& window, ComboBox& model) : ControlView(window, model), combo_(model) {}
   void Apply(Change what, int index) override;
   void OnCommand(int code) override;
-  bool OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  bool OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
   void OnDpiChanged() override;
 
  protected:

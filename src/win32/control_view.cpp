@@ -48,6 +48,18 @@ void ControlView::Apply(Change what, int) {
   else ApplyCommonChange(hwnd_, model_, what);
 }
 
+bool ControlView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  // A control's own context menu, from a right-click or from the menu key or
+  // Shift+F10, opens where the control gets WM_CONTEXTMENU: passed up
+  // through its parents it would reach the form as a parent's (under Wine a
+  // group box passes it on with its own handle), and open nothing.
+  if (msg == WM_CONTEXTMENU && h == hwnd_ && window_.ShowContextMenu(h, lp)) {
+    result = 0;
+    return true;
+  }
+  return OnControlMessage(h, msg, wp, lp, result);
+}
+
 void ControlView::OnDestroyed(HWND h) {
   window_.Unregister(h);
   if (h == hwnd_) hwnd_ = nullptr;

@@ -3,7 +3,8 @@
 // its window (Args: class and styles), applies the model's changes (Apply),
 // takes the commands and notifications its window sends the form
 // (OnCommand, OnNotify) and the messages to its own window before the
-// control sees them (OnMessage), and follows a change of DPI.
+// control sees them (OnControlMessage), and follows a change of DPI. A
+// control's context menu opens where the control gets WM_CONTEXTMENU.
 //
 // The kinds, a room each:
 //   simple_views   label, image, button, check box, panel, group box
@@ -70,10 +71,16 @@ class ControlView : public MessageTarget {
   // Places the control where the model's bounds say, at the window's scale.
   void ApplyBounds();
 
-  bool OnMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&) override { return false; }
+  // A message to the control's windows before the control sees it: a
+  // control's own WM_CONTEXTMENU opens its context menu here (through
+  // FormWindow::ShowContextMenu), the rest is the kind's (OnControlMessage).
+  bool OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) final;
   void OnDestroyed(HWND h) override;
 
  protected:
+  // The kind's handling of a message to its windows before the control's
+  // own procedure; true with `result` set when it goes no further.
+  virtual bool OnControlMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
   virtual CreateArgs Args() const = 0;
   // After creation: what the kind sets from its model.
   virtual void Created() {}

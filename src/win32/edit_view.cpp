@@ -35,7 +35,9 @@ bool OneLineFieldKeys(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     result = Direct(h, msg, wp, lp) | DLGC_WANTALLKEYS;  // Tab still moves on
     return true;
   }
-  if (msg == WM_CHAR && wp == VK_RETURN) {
+  // No beep for Enter in a one-line field, with Alt held neither (the system
+  // character is not looked up as a menu access key).
+  if ((msg == WM_CHAR || msg == WM_SYSCHAR) && wp == VK_RETURN) {
     result = 0;
     return true;
   }
@@ -53,10 +55,10 @@ void EditView::OnCommand(int code) {
   window_.RunBatched([this, &text] { edit_.PlatformTextChanged(std::move(text)); });
 }
 
-bool EditView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool EditView::OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (edit_.ReadOnly()) return false;
   if (OneLineFieldKeys(h, msg, wp, lp, result)) return true;
-  if (msg == WM_KEYUP) {
+  if (msg == WM_KEYUP || msg == WM_SYSKEYUP) {  // SYS: released with Alt still held
     const KeyEvent e = KeyEventOf(wp);
     window_.Run([this, e] { edit_.UserKeyUp(e.key, e.shift); });
   }

@@ -22,7 +22,7 @@ class EditView : public ControlView {
   // EN_CHANGE: the text was replaced (typing, or WM_SETTEXT from another
   // program: the hook's chat lines). Handled batched: see FormWindow::RunBatched.
   void OnCommand(int code) override;
-  bool OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  bool OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
   // The edit's text colour on the form's background.
   void Colour(HDC dc) const;
 

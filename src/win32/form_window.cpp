@@ -74,12 +74,6 @@ FormWindow::FormWindow(HINSTANCE instance, Form& form, FormWindowOptions options
 
   CreateChildren(form_, hwnd_);
   form_.SetSink(this);
-
-  // The timers run from the window's creation on.
-  for (Timer* t : options_.timers) {
-    t->SetSink(this);
-    if (t->Enabled()) SetTimer(hwnd_, reinterpret_cast<UINT_PTR>(t), static_cast<UINT>(t->Interval()), nullptr);
-  }
 }
 
 FormWindow::~FormWindow() {
@@ -121,6 +115,16 @@ SIZE FormWindow::TextSize(HWND h, const std::wstring& text) const {
   ReleaseDC(h, dc);
   sz.cx += S(2);
   return sz;
+}
+
+int FormWindow::WrappedTextHeight(HWND h, const std::wstring& text, int width) const {
+  HDC dc = GetDC(h);
+  HGDIOBJ old = SelectObject(dc, font_);
+  RECT r{0, 0, width, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
+  SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  return r.bottom - r.top;
 }
 
 void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {
@@ -263,7 +267,6 @@ LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
       DestroyWindow(hwnd_);
       return 0;
     case WM_DESTROY:
-      for (Timer* t : options_.timers) KillTimer(hwnd_, reinterpret_cast<UINT_PTR>(t));
       if (!options_.clientSized) PostQuitMessage(0);
       return 0;
     default:
@@ -272,12 +275,10 @@ LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void FormWindow::OnTimer(UINT_PTR id) {
+  // Only the views' own timers (the grid's paint pause): the form's timers
+  // are the platform's (ThreadTimers).
   for (auto& view : views_) {
     if (view->OnTimer(id)) return;
-  }
-  auto* t = reinterpret_cast<Timer*>(id);
-  for (Timer* known : options_.timers) {
-    if (known == t) Run([t] { t->Fire(); });
   }
 }
 
@@ -329,16 +330,23 @@ LRESULT FormWindow::OnNotify(NMHDR* hdr) {
   return it == controls_.end() ? 0 : it->second->OnNotify(hdr);
 }
 
-void FormWindow::ShowContextMenu(HWND target, LPARAM lp) {
+bool FormWindow::ShowContextMenu(HWND target, LPARAM lp) {
   auto it = controls_.find(target);
-  if (it == controls_.end()) return;
+  if (it == controls_.end() || !menus_.HasContext(it->second->Model())) return false;
   POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-  if (lp == -1) {  // from the keyboard: at the control's top left
+  // From the keyboard: at the control's top left. (The coordinates, not lp:
+  // a 64-bit lParam made from two shorts is never -1.)
+  if (pt.x == -1 && pt.y == -1) {
     RECT r;
     GetWindowRect(target, &r);
     pt = {r.left + 4, r.top + 4};
   }
-  menus_.ShowContext(it->second->Model(), pt, hwnd_);
+  // A menu whose owner is not the foreground window closes again at the next
+  // change of activation (a window that came to the front a moment late);
+  // the owner is brought to the front first, as the system's own context
+  // menus are.
+  SetForegroundWindow(hwnd_);
+  return menus_.ShowContext(it->second->Model(), pt, hwnd_);
 }
 
 }  // namespace horone::win32

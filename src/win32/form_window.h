@@ -26,7 +26,6 @@ struct FormWindowOptions {
   const wchar_t* className = L"";
   const Menu* mainMenu = nullptr;
   std::vector<std::pair<const Control*, const Menu*>> contextMenus;
-  std::vector<Timer*> timers;
   bool sizable = true;
   bool clientSized = false;  // the form's size is its client area (a dialog)
   HWND owner = nullptr;
@@ -55,8 +54,12 @@ class FormWindow : public ViewSink {
   HICON Icon() const { return options_.icon; }
   HFONT Font() const { return font_; }
   int S(int v) const { return MulDiv(v, dpi_, 96); }  // layout units to pixels
+  int Unscaled(int px) const { return MulDiv(px, 96, dpi_); }  // pixels to layout units
   Rect Scaled(const Rect& r) const { return {S(r.left), S(r.top), S(r.width), S(r.height)}; }
   SIZE TextSize(HWND h, const std::wstring& text) const;
+  // The height a text needs in the window's font when it wraps at whole
+  // words within `width` pixels.
+  int WrappedTextHeight(HWND h, const std::wstring& text, int width) const;
   void Run(const std::function<void()>& handler) { Guarded(dialogs_, handler); }
   // Runs a handler whose grid and status-bar changes reach the windows
   // together once it has ended: one item count, one redraw of the changed
@@ -78,8 +81,9 @@ class FormWindow : public ViewSink {
   // `h` (a control or a part of one, like a combo box's edit field) is `view`'s.
   void Register(HWND h, ControlView& view) { controls_[h] = &view; }
   void Unregister(HWND h) { controls_.erase(h); }
-  // The context menu of the control `target`, at a screen point (lp -1: from the keyboard).
-  void ShowContextMenu(HWND target, LPARAM lp);
+  // Opens the context menu of the control `target`, at a screen point
+  // (-1, -1: from the keyboard); false when it has none.
+  bool ShowContextMenu(HWND target, LPARAM lp);
   // The form's own handling of a message a container passes on.
   LRESULT HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp);
 

@@ -14,6 +14,21 @@ namespace horone::win32 {
 namespace {
 constexpr ULONGLONG kBurstMs = 50;
 constexpr UINT kRedrawMs = 100;
+
+// The keys by which the list view moves its current row.
+bool MovesRow(std::uint16_t key) {
+  switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 GridView::~GridView() {
@@ -49,6 +64,7 @@ void GridView::SetRowHeight() {
 }
 
 void GridView::SyncColumns() {
+  FormWindow::Quiet q(window_);  // the model's widths, not the user's drag
   for (int col = 0; col < StringGrid::kColumns; ++col) {
     ListViewSetColumnWidth(hwnd_, col, window_.S(std::max(0, grid_.ColWidth(col))));
   }
@@ -75,9 +91,19 @@ void GridView::Apply(Change what, int index) {
       }
       break;
     case Change::ColWidth:
-      SyncColumns();
+      // Only the column the program set: every other column keeps the width
+      // the user dragged it to. A hidden column (-1) is 0 wide in the view.
+      if (index >= 0 && index < StringGrid::kColumns) {
+        FormWindow::Quiet q(window_);
+        ListViewSetColumnWidth(hwnd_, index, window_.S(std::max(0, grid_.ColWidth(index))));
+      }
       break;
     case Change::CurrentRow:
+      // The user's own move needs nothing: the list view has marked and
+      // focused the rows already, and a range marked with Shift and the
+      // keyboard stays marked. The program's moves (the auto-scroll) mark
+      // the current row alone.
+      if (userRowMove_) break;
       ApplyCurrentRow();
       break;
     default:
@@ -104,6 +130,7 @@ void GridView::ApplyCurrentRow() {
   }
   state.state = LVIS_SELECTED | LVIS_FOCUSED;
   ListViewSetItemState(hwnd_, item, state);
+  ListViewSetSelectionMark(hwnd_, item);  // a range the user marks next starts here
   selectedItem_ = item;
   ListViewEnsureVisible(hwnd_, item);
 }
@@ -209,18 +236,19 @@ LRESULT GridView::OnNotify(NMHDR* hdr) {
         selectedItem_ = change->iItem;
       }
       const bool focused = (change->uNewState & LVIS_FOCUSED) && !(change->uOldState & LVIS_FOCUSED);
-      if (!window_.Quieted() && focused && change->iItem >= 0) {
-        const int row = change->iItem + 1;
-        window_.Run([this, row] { grid_.UserSelectRow(row); });
-      }
+      // Extending the marked range (a Shift-click, Shift with a key that moves
+      // the row) raises no select-cell: SelectedRow stays at the row where
+      // the marking started.
+      if (!window_.Quieted() && focused && change->iItem >= 0 && !extendingRange_) ReportUserRow(change->iItem + 1);
       return 0;
     }
     case NM_CLICK: {
-      // A click on the row that is current already selects it again.
+      // A click on the row that is current already selects it again (a
+      // Shift-click only extends the range).
       auto* click = reinterpret_cast<NMITEMACTIVATE*>(hdr);
-      if (!window_.Quieted() && click->iItem >= 0 && click->iItem + 1 == grid_.Row()) {
-        const int row = click->iItem + 1;
-        window_.Run([this, row] { grid_.UserSelectRow(row); });
+      if (!window_.Quieted() && click->iItem >= 0 && click->iItem + 1 == grid_.Row() &&
+          !(click->uKeyFlags & LVKF_SHIFT)) {
+        ReportUserRow(click->iItem + 1);
       }
       return 0;
     }
@@ -229,8 +257,57 @@ LRESULT GridView::OnNotify(NMHDR* hdr) {
   }
 }
 
-bool GridView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+void GridView::ReportUserRow(int row) {
+  userRowMove_ = true;
+  window_.Run([this, row] { grid_.UserSelectRow(row); });
+  userRowMove_ = false;
+}
+
+bool GridView::OnHeaderNotify(const NMHEADERW& change, LRESULT& result) {
+  const int col = change.iItem;
+  if (col < 0 || col >= StringGrid::kColumns) return false;
+  const bool hidden = grid_.ColWidth(col) < 0;
+  const bool width = change.pitem && (change.pitem->mask & HDI_WIDTH);
+  switch (change.hdr.code) {
+    // A hidden column stays hidden, cells and grid line alike: its divider
+    // cannot be dragged (TRUE refuses the tracking), a double-click on it
+    // does not size it to its texts, and no width comes to it.
+    case HDN_BEGINTRACKW:
+    case HDN_BEGINTRACKA:
+    case HDN_DIVIDERDBLCLICKW:
+    case HDN_DIVIDERDBLCLICKA:
+      if (!hidden) return false;
+      result = TRUE;
+      return true;
+    case HDN_TRACKW:
+    case HDN_TRACKA:
+    case HDN_ITEMCHANGINGW:
+    case HDN_ITEMCHANGINGA:
+      if (!hidden || !width || change.pitem->cxy <= 0) return false;
+      result = TRUE;
+      return true;
+    case HDN_ITEMCHANGEDW:
+    case HDN_ITEMCHANGEDA:
+      // The width the user dragged is the column's width from now on (a
+      // change of DPI scales it); it is not stored.
+      if (!window_.Quieted() && width && !hidden) {
+        grid_.UserSetColWidth(col, window_.Unscaled(change.pitem->cxy));
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool GridView::OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   switch (msg) {
+    case WM_NOTIFY: {
+      // The header's notifications to the list view: the column widths the
+      // user drags, taken before the list view acts on them. (The A form of
+      // NMHEADER has the same layout.)
+      const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
+      return hdr->hwndFrom == ListViewHeader(h) && OnHeaderNotify(*reinterpret_cast<const NMHEADERW*>(lp), result);
+    }
     case LVM_GETNEXTITEM:
     case LVM_GETITEMSTATE:
     case LVM_GETITEMW:
@@ -249,13 +326,35 @@ bool GridView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result
       std::uint16_t left = e.key;
       window_.Run([this, &left, e] { left = grid_.UserKeyDown(e.key, e.shift); });
       result = 0;
-      return left == 0;
+      if (left == 0) return true;
+      if (!e.shift.shift || !MovesRow(left)) return false;
+      // Shift with a key that moves the current row: the list view marks the
+      // range from the anchor to the row it moves to; that move raises no
+      // select-cell.
+      extendingRange_ = true;
+      result = Direct(h, msg, wp, lp);
+      extendingRange_ = false;
+      return true;
     }
-    case WM_RBUTTONDOWN: {
-      // A right click opens the context menu without moving the current row.
+    case WM_LBUTTONDOWN:
+      if (!(wp & MK_SHIFT)) return false;
+      // A Shift-click: the list view marks the range from the anchor to the
+      // clicked row and moves its focus there; that move raises no select-cell.
+      extendingRange_ = true;
+      result = Direct(h, msg, wp, lp);
+      extendingRange_ = false;
+      return true;
+    case WM_RBUTTONDOWN:
+      // A right click does not move the current row (the list view would);
+      // the context menu opens when the button is released.
+      SetFocus(h);
+      result = 0;
+      return true;
+    case WM_RBUTTONUP: {
+      // Opened on the release, as Windows opens context menus: opened on the
+      // press, the menu would take the release for a choice of its item.
       POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
       ClientToScreen(h, &pt);
-      SetFocus(h);
       window_.ShowContextMenu(h, MAKELPARAM(pt.x, pt.y));
       result = 0;
       return true;

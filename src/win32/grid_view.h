@@ -45,7 +45,9 @@ class GridView : public ControlView {
   LRESULT OnNotify(NMHDR* hdr) override;
   bool OnTimer(UINT_PTR id) override;
   void OnDpiChanged() override;
-  bool OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  bool OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  // A notification of the list view's header; true when it goes no further.
+  bool OnHeaderNotify(const NMHEADERW& change, LRESULT& result);
   void OnDestroyed(HWND h) override;
 
  protected:
@@ -56,6 +58,9 @@ class GridView : public ControlView {
   void SetRowHeight();
   void SyncColumns();
   void ApplyCurrentRow();
+  // The user moved the current row to `row`: select-cell is raised, and the
+  // marking stays the list view's.
+  void ReportUserRow(int row);
   void EndPause();
   void ApplyDeferred();
   UINT_PTR PauseTimer() const { return reinterpret_cast<UINT_PTR>(this); }
@@ -64,6 +69,8 @@ class GridView : public ControlView {
   HIMAGELIST rowHeightImages_ = nullptr;
   std::wstring cellBuffer_;  // text handed to the list view for one cell
   int selectedItem_ = -1;    // the item selected last, by the program or the user
+  bool extendingRange_ = false;  // inside the list view's handling of a Shift-click or Shift+arrow
+  bool userRowMove_ = false;     // the model's current row follows the user's move
   // Held back while a batched handler runs.
   bool heldRowCount_ = false;
   bool heldCurrentRow_ = false;

@@ -11,11 +11,11 @@ void Guarded(Dialogs& dialogs, const std::function<void()>& handler) {
   try {
     handler();
   } catch (const UserError& e) {
-    dialogs.ShowMessage(e.what());
+    dialogs.ShowError(e.what());
   } catch (const std::bad_alloc&) {
-    dialogs.ShowMessage("メモリが不足しています");
+    dialogs.ShowError("メモリが不足しています");
   } catch (const std::exception& e) {
-    dialogs.ShowMessage(e.what());
+    dialogs.ShowError(e.what());
   }
 }
 

@@ -8,8 +8,8 @@
 
 namespace horone::win32 {
 
-// Runs an event handler: an error is shown in a message box and the event
-// loop carries on. No exception ever leaves a window procedure.
+// Runs an event handler: an error is shown in the error box (the standard
+// error icon) and the event loop carries on. No exception ever leaves a window procedure.
 void Guarded(Dialogs& dialogs, const std::function<void()>& handler);
 
 }  // namespace horone::win32

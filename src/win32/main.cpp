@@ -28,7 +28,8 @@ struct Win32Platform {
   Files files;
   MessagePump pump;
   HookDll hook;
-  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook};
+  ThreadTimers timers;
+  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers};
 };
 
 void RunApplication(HINSTANCE instance, Win32Platform& p) {
@@ -39,12 +40,12 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   auto icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
   auto smallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
 
+  p.timers.SetGuard([&p](const std::function<void()>& due) { Guarded(p.dialogs, due); });
   TForm2 form(p.platform);
   FormWindowOptions options;
   options.className = L"TForm2";
   options.mainMenu = &form.MainMenu1;
   options.contextMenus = {{&form.StringGrid1, &form.PopupMenu1}, {&form.ListBox1, &form.PopupMenu2}};
-  options.timers = {&form.Timer1, &form.Timer2};
   options.icon = icon;
   options.smallIcon = smallIcon;
   FormWindow mainView(instance, form, options, p.dialogs);

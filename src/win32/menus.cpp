@@ -55,6 +55,13 @@ void Menus::Apply(const MenuItem& item, HWND window) {
   if (bar_) DrawMenuBar(window);
 }
 
+bool Menus::HasContext(const Control& control) const {
+  for (const auto& entry : popups_) {
+    if (entry.first == &control) return true;
+  }
+  return false;
+}
+
 bool Menus::ShowContext(const Control& control, POINT pt, HWND window) const {
   for (const auto& [owner, popup] : popups_) {
     if (owner != &control) continue;

@@ -29,6 +29,8 @@ class Menus {
   MenuItem* ItemOf(int id) const;
   // Puts an item's caption, enabled state and check mark into its menus.
   void Apply(const MenuItem& item, HWND window);
+  // Whether `control` has a context menu.
+  bool HasContext(const Control& control) const;
   // Opens the context menu of `control`, if it has one, at the screen point.
   bool ShowContext(const Control& control, POINT pt, HWND window) const;
 

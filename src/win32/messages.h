@@ -93,8 +93,11 @@ inline bool ListViewIsSelected(HWND h, int item) {
 inline void ListViewSetItemState(HWND h, int item, LVITEMW& state) {
   Direct(h, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&state));
 }
+// The anchor of the range the user marks with Shift.
+inline void ListViewSetSelectionMark(HWND h, int item) { Direct(h, LVM_SETSELECTIONMARK, 0, item); }
 // Returns FALSE for an item out of the list.
 inline void ListViewEnsureVisible(HWND h, int item) { Direct(h, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE); }
+inline HWND ListViewHeader(HWND h) { return reinterpret_cast<HWND>(Direct(h, LVM_GETHEADER, 0, 0)); }
 // Returns FALSE for a column out of the list.
 inline void ListViewSetColumnWidth(HWND h, int col, int width) {
   Direct(h, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(col), MAKELPARAM(width, 0));

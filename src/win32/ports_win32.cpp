@@ -61,18 +61,25 @@ WindowHandle Desktop::FindChild(WindowHandle parent, std::string_view className,
 
 std::string Desktop::ReadTitle(WindowHandle window) {
   if (!window) return {};
-  // Through WM_GETTEXT, waited for like every other call to the game.
-  wchar_t buf[128] = {};
-  LRESULT n = 0;
-  if (!SendWaiting(H(window), WM_GETTEXT, std::size(buf), reinterpret_cast<LPARAM>(buf), &n) || n <= 0) return {};
+  // The caption as the system keeps it, read without sending the window
+  // anything: for another program's window GetWindowText reads the stored
+  // caption too, and InternalGetWindowText never sends WM_GETTEXT at all. A
+  // busy or hung game thus gives its title at once, and no chat line waits
+  // on it (nor can a delivery arrive inside the read).
+  wchar_t buf[64] = {};
+  const int n = InternalGetWindowText(H(window), buf, static_cast<int>(std::size(buf)));
+  if (n <= 0) return {};
   std::string title = Narrow(std::wstring_view(buf, std::min<size_t>(static_cast<size_t>(n), std::size(buf) - 1)));
   if (title.size() > 63) title.resize(63);  // what a 64-byte buffer holds
   return title;
 }
 
-void Desktop::PutText(WindowHandle window, const std::string& text) {
+bool Desktop::PutText(WindowHandle window, const std::string& text) {
   const std::wstring w = Widen(text);
-  SendWaiting(H(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(w.c_str()));
+  if (SendWaiting(H(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(w.c_str()))) return true;
+  // Only a window that is there and did not answer counts as a give-up; a
+  // null or vanished handle had nothing to wait for.
+  return !IsWindow(H(window));
 }
 
 void Desktop::PostKey(WindowHandle window, bool down, std::uint16_t virtualKey) {
@@ -183,10 +190,11 @@ bool UserLocale::ContainsText(std::string_view text, std::string_view pattern) {
 }
 
 void SystemClipboard::SetText(const std::string& text) {
-  // Another program may hold the clipboard for a moment; one that keeps it
-  // is reported.
+  // Another program may hold the clipboard for a moment (a clipboard
+  // manager, or a program that looks at it again and again); one that keeps
+  // it for half a second is reported.
   bool open = false;
-  for (int attempt = 0; attempt < 5 && !open; ++attempt) {
+  for (int attempt = 0; attempt < 25 && !open; ++attempt) {
     open = OpenClipboard(owner_) != 0;
     if (!open) ::Sleep(20);
   }
@@ -212,6 +220,10 @@ void SystemClipboard::SetText(const std::string& text) {
 
 void MessageBoxes::ShowMessage(const std::string& text) {
   MessageBoxW(owner_, Widen(text).c_str(), L"ホロネ", MB_OK);
+}
+
+void MessageBoxes::ShowError(const std::string& text) {
+  MessageBoxW(owner_, Widen(text).c_str(), L"ホロネ", MB_OK | MB_ICONERROR);
 }
 
 std::optional<std::string> MessageBoxes::AskSaveFile(const SaveFileQuestion& question) {
@@ -422,6 +434,41 @@ void MessagePump::ProcessMessages() {
       return;
     }
     Dispatch(msg);
+  }
+}
+
+namespace {
+ThreadTimers* g_timers = nullptr;  // the one set of timers of the UI thread
+}
+
+ThreadTimers::ThreadTimers() { g_timers = this; }
+
+ThreadTimers::~ThreadTimers() {
+  for (auto& [id, entry] : timers_) KillTimer(nullptr, entry.systemId);
+  if (g_timers == this) g_timers = nullptr;
+}
+
+void ThreadTimers::Start(std::uintptr_t id, int intervalMs, std::function<void()> due) {
+  Stop(id);
+  const UINT_PTR systemId = SetTimer(nullptr, 0, static_cast<UINT>(std::max(USER_TIMER_MINIMUM, intervalMs)), &Due);
+  if (systemId) timers_[id] = {systemId, std::move(due)};
+}
+
+void ThreadTimers::Stop(std::uintptr_t id) {
+  if (auto it = timers_.find(id); it != timers_.end()) {
+    KillTimer(nullptr, it->second.systemId);
+    timers_.erase(it);
+  }
+}
+
+void CALLBACK ThreadTimers::Due(HWND, UINT, UINT_PTR systemId, DWORD) {
+  if (!g_timers) return;
+  for (auto& [id, entry] : g_timers->timers_) {
+    if (entry.systemId != systemId) continue;
+    const std::function<void()> due = entry.due;  // the handler may stop or start timers
+    if (g_timers->guard_) g_timers->guard_(due);
+    else due();
+    return;
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "ports/ports.h"
@@ -24,7 +26,7 @@ class Desktop : public GameDesktop {
   WindowHandle FindChild(WindowHandle parent, std::string_view className,
                          std::optional<std::string_view> title) override;
   std::string ReadTitle(WindowHandle window) override;
-  void PutText(WindowHandle window, const std::string& text) override;
+  bool PutText(WindowHandle window, const std::string& text) override;
   void PostKey(WindowHandle window, bool down, std::uint16_t virtualKey) override;
   void SendMouseButton(WindowHandle window, bool down) override;
   int ListCount(WindowHandle list) override;
@@ -68,6 +70,7 @@ class MessageBoxes : public Dialogs {
  public:
   void SetOwner(HWND owner) { owner_ = owner; }
   void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
   std::optional<std::string> AskSaveFile(const SaveFileQuestion& question) override;
 
  private:
@@ -119,6 +122,31 @@ class MessagePump : public EventPump {
  private:
   HWND dialog_ = nullptr;
   std::vector<HWND> boxes_;
+};
+
+// Thread timers (SetTimer without a window): their WM_TIMER is dispatched
+// by every message loop of the thread (the main loop, a modal box's, a
+// message box's), which calls the timer's procedure.
+class ThreadTimers : public Timers {
+ public:
+  ThreadTimers();
+  ~ThreadTimers() override;
+  ThreadTimers(const ThreadTimers&) = delete;
+  ThreadTimers& operator=(const ThreadTimers&) = delete;
+  // Runs each due callback through `guard`: the application's error handler,
+  // so that no error leaves the timer's procedure.
+  void SetGuard(std::function<void(const std::function<void()>&)> guard) { guard_ = std::move(guard); }
+  void Start(std::uintptr_t id, int intervalMs, std::function<void()> due) override;
+  void Stop(std::uintptr_t id) override;
+
+ private:
+  static void CALLBACK Due(HWND, UINT, UINT_PTR systemId, DWORD);
+  struct Entry {
+    UINT_PTR systemId;
+    std::function<void()> due;
+  };
+  std::unordered_map<std::uintptr_t, Entry> timers_;
+  std::function<void(const std::function<void()>&)> guard_;
 };
 
 class HookDll : public HookLibrary {

@@ -50,10 +50,16 @@ LRESULT CALLBACK PanelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
-      if (GetWindowLongPtrW(h, GWLP_USERDATA) != 0) {  // outer bevel
-        RECT r;
-        GetClientRect(h, &r);
-        DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+      // The bevels (PanelBevels): the outer one along the edge, the inner
+      // one inside it, each one pixel, raised or lowered.
+      const auto bevels = GetWindowLongPtrW(h, GWLP_USERDATA);
+      RECT r;
+      GetClientRect(h, &r);
+      for (const int shift : {0, 2}) {
+        const auto bevel = (bevels >> shift) & 3;
+        if (bevel == 0) continue;
+        DrawEdge(dc, &r, bevel == 1 ? BDR_RAISEDINNER : BDR_SUNKENINNER, BF_RECT);
+        InflateRect(&r, -1, -1);
       }
       EndPaint(h, &ps);
       return 0;
@@ -61,6 +67,13 @@ LRESULT CALLBACK PanelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     default:
       return DefWindowProcW(h, msg, wp, lp);
   }
+}
+
+// A panel's bevels for PanelProc: bits 0-1 the outer one, bits 2-3 the
+// inner one; 1 raised, 2 lowered.
+LONG_PTR PanelBevels(const Panel& panel) {
+  auto code = [](Bevel b) { return b == Bevel::Raised ? 1 : b == Bevel::Lowered ? 2 : 0; };
+  return code(panel.BevelOuter()) | (code(panel.BevelInner()) << 2);
 }
 
 }  // namespace
@@ -78,7 +91,12 @@ void RegisterPanelClass(HINSTANCE instance) {
 CreateArgs LabelView::Args() const { return {L"Static", SS_LEFT | SS_NOPREFIX, 0, false}; }
 
 void LabelView::FitSize(HWND parent, int& width, int& height) const {
-  if (model_.Bounds().width != 0) return;
+  if (model_.Bounds().width != 0) {
+    // A label with a width and no height wraps its text within the width
+    // and takes the height the text needs.
+    if (model_.Bounds().height == 0) height = window_.WrappedTextHeight(parent, Widen(model_.Caption()), width);
+    return;
+  }
   const SIZE sz = window_.TextSize(parent, Widen(model_.Caption()));
   width = sz.cx;
   height = std::max(height, static_cast<int>(sz.cy));
@@ -115,11 +133,11 @@ void CheckBoxView::OnCommand(int code) {
 
 CreateArgs PanelView::Args() const { return {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, false}; }
 
-void PanelView::Created() { SetWindowLongPtrW(hwnd_, GWLP_USERDATA, panel_.OuterBevel() ? 1 : 0); }
+void PanelView::Created() { SetWindowLongPtrW(hwnd_, GWLP_USERDATA, PanelBevels(panel_)); }
 
 CreateArgs GroupBoxView::Args() const { return {L"Button", BS_GROUPBOX, WS_EX_CONTROLPARENT, false}; }
 
-bool GroupBoxView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool GroupBoxView::OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (IsChildReport(msg)) {  // passed on, like a panel's
     result = window_.HandleFormMessage(msg, wp, lp);
     return true;

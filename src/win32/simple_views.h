@@ -70,7 +70,7 @@ class PanelView : public ControlView {
 class GroupBoxView : public ControlView {
  public:
   GroupBoxView(FormWindow& window, GroupBox& model) : ControlView(window, model) {}
-  bool OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  bool OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
  protected:
   CreateArgs Args() const override;

@@ -17,6 +17,22 @@
 
 namespace horone::testing {
 
+void FakeTimers::Advance(long long ms) {
+  const long long end = now + ms;
+  for (;;) {
+    auto next = running.end();
+    for (auto it = running.begin(); it != running.end(); ++it) {
+      if (it->second.due <= end && (next == running.end() || it->second.due < next->second.due)) next = it;
+    }
+    if (next == running.end()) break;
+    now = next->second.due;
+    next->second.due += next->second.interval;
+    const std::function<void()> run = next->second.run;  // a run may start or stop timers
+    run();
+  }
+  now = end;
+}
+
 WindowHandle FakeDesktop::Add(std::string className, std::string title, WindowHandle parent) {
   const WindowHandle h = next_++;
   windows[h] = FakeWindow{std::move(className), std::move(title), parent, {}, -1, {}};
@@ -68,9 +84,14 @@ std::string FakeDesktop::ReadTitle(WindowHandle window) {
   return it == windows.end() ? std::string() : it->second.title.substr(0, 63);
 }
 
-void FakeDesktop::PutText(WindowHandle window, const std::string& text) {
+bool FakeDesktop::PutText(WindowHandle window, const std::string& text) {
+  if (std::find(hung.begin(), hung.end(), window) != hung.end()) {
+    journal.push_back("settext " + Name(window) + " gave up");
+    return false;
+  }
   journal.push_back("settext " + Name(window) + " " + text);
   if (auto it = windows.find(window); it != windows.end()) it->second.text = text;
+  return true;
 }
 
 void FakeDesktop::PostKey(WindowHandle window, bool down, std::uint16_t vk) {

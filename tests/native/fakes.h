@@ -37,7 +37,7 @@ class FakeDesktop : public GameDesktop {
   WindowHandle FindChild(WindowHandle parent, std::string_view className,
                          std::optional<std::string_view> title) override;
   std::string ReadTitle(WindowHandle window) override;
-  void PutText(WindowHandle window, const std::string& text) override;
+  bool PutText(WindowHandle window, const std::string& text) override;
   void PostKey(WindowHandle window, bool down, std::uint16_t virtualKey) override;
   void SendMouseButton(WindowHandle window, bool down) override;
   int ListCount(WindowHandle list) override;
@@ -49,6 +49,7 @@ class FakeDesktop : public GameDesktop {
   std::map<WindowHandle, FakeWindow> windows;  // handle order is creation (Z) order
   std::vector<std::string> journal;
   std::function<void(WindowHandle)> onReadTitle;
+  std::vector<WindowHandle> hung;  // windows that take no text (PutText gives up)
   std::function<void(WindowHandle, bool down)> onMouseButton;
 
  private:
@@ -87,11 +88,16 @@ class FakeClipboard : public Clipboard {
 
 class FakeDialogs : public Dialogs {
  public:
-  std::vector<std::string> shown;
+  std::vector<std::string> shown;   // every box, plain and error, in order
+  std::vector<std::string> errors;  // the error boxes among them
   std::function<void()> whileShown;
   void ShowMessage(const std::string& text) override {
     shown.push_back(text);
     if (whileShown) whileShown();
+  }
+  void ShowError(const std::string& text) override {
+    errors.push_back(text);
+    ShowMessage(text);
   }
   // The save dialog: every question asked, and the answer (nothing: cancelled).
   std::vector<SaveFileQuestion> saveQuestions;
@@ -174,6 +180,37 @@ class FakeHook : public HookLibrary {
   }
 };
 
+// The platform's timers on a clock of their own that only Advance moves:
+// every start and stop is recorded, and a timer runs when the clock passes
+// its due time, as the platform would run it.
+class FakeTimers : public Timers {
+ public:
+  struct Entry {
+    int interval = 0;
+    long long due = 0;
+    std::function<void()> run;
+  };
+  long long now = 0;  // milliseconds since the fake began
+  std::map<std::uintptr_t, Entry> running;
+  std::vector<std::string> calls;  // "start <interval> at <now>", "stop at <now>"
+  void Start(std::uintptr_t id, int intervalMs, std::function<void()> due) override {
+    calls.push_back("start " + std::to_string(intervalMs) + " at " + std::to_string(now));
+    running[id] = {intervalMs, now + intervalMs, std::move(due)};
+  }
+  void Stop(std::uintptr_t id) override {
+    calls.push_back("stop at " + std::to_string(now));
+    running.erase(id);
+  }
+  // Moves the clock on by `ms`, running each timer as it falls due on the
+  // way, earliest first.
+  void Advance(long long ms);
+  // When the timer `id` falls due next; -1 when it does not run.
+  long long NextDue(std::uintptr_t id) const {
+    auto it = running.find(id);
+    return it == running.end() ? -1 : it->second.due;
+  }
+};
+
 // A view stand-in: tells the test of every change of the models it watches.
 // (A form with a sink closes through its view, so do not watch the form in
 // a test that closes it.)
@@ -201,7 +238,8 @@ struct Harness {
   FakeFiles files;
   FakePump pump;
   FakeHook hook;
-  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook};
+  FakeTimers timers;
+  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers};
 
   Harness();
   // Constructs the form (the settings are read here).

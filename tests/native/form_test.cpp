@@ -236,6 +236,7 @@ TEST(Settings, SizesThatAreNotIntegersAreReportedOnceAndTheListsStillLoad) {
     EXPECT_EQ(f.FormWidthText, c.fow.value_or("937"));
     EXPECT_EQ(f.FormHeightText, c.foh.value_or("411"));
     EXPECT_EQ(h.dialogs.shown, c.shown);
+    EXPECT_EQ(h.dialogs.errors, c.shown);  // shown as the class library's error, with the error icon
     EXPECT_EQ(Size(f), c.size);
     // The rest of the creation ran: the switches, the header row, both lists.
     EXPECT_TRUE(f.CheckBox3.Checked());
@@ -330,6 +331,7 @@ TEST(Lifecycle, AFailedHookInstallAppliesNothingAndKeepsBothListFiles) {
   TForm2& f = h.Start();
 
   EXPECT_EQ(h.dialogs.shown, std::vector<std::string>{"フックのインストールに失敗"});
+  EXPECT_TRUE(h.dialogs.errors.empty());  // ホロネ's own report: a plain box
   EXPECT_EQ(Size(f), "937x409");
   EXPECT_EQ(f.N4.Caption(), "設定非表示");
   EXPECT_TRUE(f.Panel3.Visible());
@@ -520,6 +522,12 @@ TEST(ViewOptions, TheAboutBoxIsShownModallyTheSameEachTime) {
   }
   EXPECT_EQ(box.Caption(), "バージョン情報");
   EXPECT_TRUE(box.OKButton.IsDefault());
+  // The panel: raised inner and lowered outer bevel; the comment line has a
+  // width and takes the height its wrapped text needs.
+  EXPECT_EQ(box.Panel1.BevelOuter(), Bevel::Lowered);
+  EXPECT_EQ(box.Panel1.BevelInner(), Bevel::Raised);
+  EXPECT_EQ(box.Comments.Bounds().width, 217);
+  EXPECT_EQ(box.Comments.Bounds().height, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <optional>
 
 #include "fakes.h"
@@ -132,6 +133,59 @@ TEST_F(Sender, EnterWithAnyModifiersSendsOtherKeysDoNot) {
     EXPECT_EQ(h.desktop.journal, c.sends ? SendJournal("lobby-edit", "t") : Lines{});
     EXPECT_EQ(f->ComboBox1.Text(), c.sends ? "" : "t");
   }
+}
+
+TEST_F(Sender, NoEnterWhenTheGameDidNotTakeTheText) {
+  h.files.files[h.MsgList()] = "m\r\n";
+  h.files.files[h.UserList()] = "abc\r\n";
+  Open(true, true);
+  f = &h.Start();
+  f->ListBox1.UserSelect(0);
+  h.desktop.hung = {tableEdit};
+  struct Case {
+    const char* what;
+    std::function<void()> send;
+    Lines history;  // afterwards
+  } cases[] = {
+      {"Enter", [&] { f->ComboBox1.UserEdit("x1"); f->ComboBox1.UserKeyDown(13, {}); }, {"m", "x1"}},
+      {"送信", [&] { f->ComboBox1.UserEdit("x2"); f->Button9.UserClick(); }, {"m", "x1", "x2"}},
+      {"/w", [&] { f->w1.UserClick(); }, {"m", "x1", "x2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.desktop.journal.clear();
+    c.send();
+    EXPECT_EQ(h.desktop.journal, Lines{"settext table-edit-1 gave up"});
+    // The rest of the send goes on: the text is recorded and the box emptied.
+    EXPECT_EQ(*f->MessageHistory, c.history);
+    EXPECT_EQ(f->ComboBox1.Text(), "");
+    EXPECT_FALSE(f->Button9.Enabled());
+  }
+  // The game answers again: the next send presses Enter as before.
+  h.desktop.hung.clear();
+  h.desktop.journal.clear();
+  f->ComboBox1.UserEdit("x3");
+  f->ComboBox1.UserKeyDown(13, {});
+  EXPECT_EQ(h.desktop.journal, SendJournal("table-edit-1", "x3"));
+}
+
+TEST_F(Sender, TheTextSentAndRecordedIsTheControlsTextAtThatMoment) {
+  Open(true, false);
+  f = &h.Start();
+  // Another program set the real control's text without the edit-change
+  // notification: the model has not seen it.
+  std::optional<std::string> shown = "set from outside";
+  f->ComboBox1.SetTextSource([&] { return shown; });
+  f->ComboBox1.UserEdit("typed");
+  f->ComboBox1.UserKeyDown(13, {});
+  EXPECT_EQ(h.desktop.journal, SendJournal("lobby-edit", "set from outside"));
+  EXPECT_EQ(*f->MessageHistory, Lines{"set from outside"});
+  // Without a control to read (it is gone) the model's own text is used.
+  h.desktop.journal.clear();
+  shown.reset();
+  f->ComboBox1.UserEdit("own");
+  f->Button9.UserClick();
+  EXPECT_EQ(h.desktop.journal, SendJournal("lobby-edit", "own"));
 }
 
 TEST_F(Sender, W1SendsTheWhisperCommandWithoutRecordingIt) {
@@ -393,6 +447,7 @@ TEST(SpectateWait, EventsInsideTheWaitRunButATimedRunIsSkipped) {
   EXPECT_EQ(g.n3, (Lines{"off", "on"}));
   EXPECT_EQ(g.disabledInPump, 3);
   EXPECT_TRUE(f.Timer1.Enabled());  // the timer keeps its schedule
+  EXPECT_EQ(h.timers.NextDue(reinterpret_cast<std::uintptr_t>(&f.Timer1)), 600000);  // as started
   EXPECT_EQ(f.StatusBar1.Panel(4).text, "自動観戦まで　-1分-41秒");  // tick 701 inside the wait
   EXPECT_EQ(CountdownTicks, 0);  // the reset comes after it
 
@@ -493,6 +548,30 @@ TEST(SpectateWait, AnAnswerAfter5000PassesButWithin5SecondsCounts) {
   EXPECT_EQ(clicks, 2);
   EXPECT_GT(passesAtAnswer[0], 5000);
   EXPECT_GT(passesAtAnswer[1], 5000);
+}
+
+TEST(SpectateSchedule, Timer1FirstFallsDueTenMinutesAfterCreationAndAManualRunLeavesItsSchedule) {
+  Harness h;
+  TForm2& f = h.Start();
+  const auto timer1 = reinterpret_cast<std::uintptr_t>(&f.Timer1);
+  // Each run (no lobby open) waits twice before it scans.
+  auto runs = [&] { return std::count(h.desktop.journal.begin(), h.desktop.journal.end(), "sleep 500") / 2; };
+  EXPECT_EQ(h.timers.NextDue(timer1), 600000);
+  h.timers.Advance(599999);
+  EXPECT_EQ(runs(), 0);  // nothing at start, nothing before ten minutes
+  h.timers.Advance(1);
+  EXPECT_EQ(runs(), 1);
+  // A run from the menu half way to the next timed run does not move it.
+  h.timers.Advance(300000);
+  f.N3.UserClick();
+  EXPECT_EQ(runs(), 2);
+  EXPECT_EQ(h.timers.NextDue(timer1), 1200000);
+  h.timers.Advance(299999);
+  EXPECT_EQ(runs(), 2);
+  h.timers.Advance(1);
+  EXPECT_EQ(runs(), 3);
+  // Both timers were started once, at construction, and never again.
+  EXPECT_EQ(h.timers.calls, (Lines{"start 600000 at 0", "start 1000 at 0"}));
 }
 
 // ---------------------------------------------------------------- countdown

@@ -63,7 +63,7 @@ TEST(GameDesktop, ReadsAndPutsTheGamesTextsByteForByte) {
 
   app.GameCommand("mark put");
   const horone::WindowHandle input = desktop.FindChild(table, "Edit", std::nullopt);
-  desktop.PutText(input, sent.cp932);
+  EXPECT_TRUE(desktop.PutText(input, sent.cp932)) << "the answering game's input did not take the text";
   ASSERT_TRUE(app.WaitJournal("settext table " + toUtf8(sent.wide)));
   if (HoroneApp::AnsiGame()) {
     // What the ANSI window procedure got, byte for byte.

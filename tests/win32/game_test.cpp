@@ -201,7 +201,10 @@ TEST(AutoSpectate, AHungGameDoesNotFreezeTheLog) {
   EXPECT_FALSE(isResponsive(lobby, 200)) << "the game answered again before the line was logged";
   ASSERT_EQ(app.Rows(), 2);
   const auto row = app.Row(0);
-  EXPECT_EQ(row[0], L"");  // the lobby's title could not be read
+  // The lobby's title is read without asking the hung game: its first 18
+  // bytes, the last of them the lead byte of "ロ" (one character more).
+  EXPECT_EQ(row[0].substr(0, 9), L"一般ロビー 東南戦");
+  EXPECT_EQ(row[0].size(), 10u);
   EXPECT_EQ(row[3], L"local");
   EXPECT_EQ(app.Panel(0), L"local");
   // The send gave up: the input is empty again and the text is in the history.

@@ -667,7 +667,9 @@ TEST_F(ChildWindow, DrivesThePopupMenuOfTheListView) {
   HWND menu = openContextMenu(list_, at, 10000);
   ASSERT_NE(menu, nullptr) << "no #32768 popup menu appeared";
   EXPECT_EQ(windowProcessId(menu), process_.pid());
-  EXPECT_TRUE(inMenuMode(main_));
+  // Under Wine the menu's window shows a moment before its thread is in
+  // menu mode: awaited, not looked at once.
+  EXPECT_TRUE(waitUntil([&] { return inMenuMode(main_); }, 60000)) << "the child's thread never entered menu mode";
   choosePopupMenuItem(menu, 2);  // 項目C, after the separator
   EXPECT_TRUE(statusBecomes(0, L"cmd:303"));
   EXPECT_TRUE(waitForWindowGone(menu, 5000));

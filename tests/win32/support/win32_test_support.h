@@ -358,6 +358,37 @@ void choosePopupMenuItem(HWND menuWindow, int itemIndex, DWORD keyDelayMs = 10);
 // Escape to a menu window (closes one level).
 void closePopupMenu(HWND menuWindow);
 
+// --- Real input through the X server ---------------------------------------------------
+//
+// Under Wine the pointer and the keyboard can be driven as a user's hands
+// drive them: xdotool (a Linux program, run from inside Wine through
+// runUnixShell on the test run's DISPLAY) makes real X events, which Wine
+// turns into input that takes every path real input takes (a list box's
+// WM_CONTEXTMENU from a right-click, a header's divider drag, a Shift-click,
+// Alt chords as WM_SYSKEYDOWN). Posted messages take none of those paths.
+// Points are screen coordinates, which are the X screen's under Xvfb. Each
+// call returns once xdotool has ended (its events are then queued in the
+// X server; wait for their effect); false when xdotool could not be run.
+
+// True when xdotool can be run here (under Wine, installed, a display).
+bool realInputAvailable();
+// xdotool with these arguments (several commands may be chained, e.g.
+// {"mousemove", "10", "20", "click", "1"}).
+bool xdotool(const std::vector<std::string>& args);
+bool realMouseMove(POINT screen);
+// Moves there and clicks `button` (1 left, 3 right) with the modifier keys
+// held (xdotool names: "shift", "ctrl", "alt").
+bool realClick(POINT screen, int button = 1, const std::vector<std::string>& modifiers = {});
+// Button 1 down at `from`, moves to `to` in `steps` steps, button up.
+bool realDrag(POINT from, POINT to, int steps = 8);
+// A key chord in xdotool's names, e.g. "Return", "alt+Return", "shift+F10",
+// "Menu", sent to the window that has the keyboard focus.
+bool realKey(const std::string& chord);
+// The point in the middle of a window's client area, or of a rectangle of
+// it (client coordinates), on the screen.
+POINT screenPointOf(HWND window, const RECT& clientRect);
+POINT screenCenterOf(HWND window);
+
 // --- Message boxes and dialogs ----------------------------------------------------------
 
 // Waits for a visible dialog ("#32770") of the process, optionally with that
@@ -369,6 +400,12 @@ HWND waitForMessageBox(DWORD pid, DWORD timeoutMs, std::wstring_view title = {})
 std::wstring messageBoxText(HWND box);
 // Texts of the dialog's buttons, in z-order (e.g. {L"OK"} or {L"はい", L"いいえ"}).
 std::vector<std::wstring> dialogButtonTexts(HWND dialog);
+// The icon of a message box (STM_GETICON of its icon static); nullptr for a
+// box without one. The handle belongs to the box's process: compare it with
+// nullptr only, and look at the pixels (messageBoxIconRect) for which icon.
+HICON messageBoxIcon(HWND box);
+// Where the box's icon shows, on the screen; an empty rectangle if it has none.
+RECT messageBoxIconRect(HWND box);
 // Clicks the button with that ID (IDOK, IDYES, ...) by posting BM_CLICK.
 // Throws Error if the dialog has no such button.
 void pressDialogButton(HWND dialog, int id = IDOK);
