@@ -41,6 +41,22 @@ std::function<bool()> ClipboardChangeAfterClearing() {
   return [cleared] { return GetClipboardSequenceNumber() != cleared; };
 }
 
+// The copy command's text on the clipboard, or nothing when the command put
+// nothing there before the wait ran out.
+std::optional<std::wstring> CopiedBy(const HoroneApp& app, WORD command) {
+  const auto copied = ClipboardChangeAfterClearing();
+  app.Command(command);
+  if (!waitUntil(copied, kWait)) return std::nullopt;
+  return clipboardUnicodeText();
+}
+
+// ホロネ with five logged lines, "user1" … "user5", and the empty row below.
+void StartWithFiveRows(HoroneApp& app) {
+  app.Start();
+  for (int i = 1; i <= 5; ++i) app.Deliver(L"\r\nuser" + std::to_wstring(i) + L"\t>line " + std::to_wstring(i));
+  ASSERT_TRUE(waitUntil([&] { return app.Rows() == 6; }, kWait)) << "the five lines were not logged";
+}
+
 // Starts the stand-in game with a table window open under `title`, then
 // ホロネ. Returns the table window, nullptr when it did not open.
 HWND StartWithTable(HoroneApp& app, const std::wstring& title) {
@@ -332,19 +348,14 @@ TEST_F(RealInput, ADraggedColumnWidthStaysWhenAnotherColumnIsHiddenAndShown) {
 
 TEST_F(RealInput, AShiftClickMarksARangeAndTheCommandsActOnItsAnchor) {
   HoroneApp app;
-  app.Start();
-  for (int i = 1; i <= 5; ++i) app.Deliver(L"\r\nuser" + std::to_wstring(i) + L"\t>line " + std::to_wstring(i));
-  ASSERT_TRUE(waitUntil([&] { return app.Rows() == 6; }, kWait));
+  ASSERT_NO_FATAL_FAILURE(StartWithFiveRows(app));
   HWND grid = app.Grid();
   ASSERT_TRUE(realClick(GridRowPoint(grid, 0)));
   ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{0}; }, kWait));
   ASSERT_TRUE(realClick(GridRowPoint(grid, 2), 1, {"shift"}));
   ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{0, 1, 2}; }, kWait))
       << "the Shift-click did not mark three rows but " << testing::PrintToString(listViewSelectedItems(grid));
-  const auto copied = ClipboardChangeAfterClearing();
-  app.Command(kN1);
-  ASSERT_TRUE(waitUntil(copied, kWait)) << "nothing was copied";
-  EXPECT_EQ(clipboardUnicodeText(), std::optional<std::wstring>(L"user1"));
+  EXPECT_EQ(CopiedBy(app, kN1), std::optional<std::wstring>(L"user1")) << "(nullopt: nothing was copied)";
   EXPECT_EQ(listViewSelectedItems(grid), (std::vector<int>{0, 1, 2}));
   // The auto-scroll's own move marks the new empty row alone.
   app.Deliver(L"\r\nuser6\t>line 6");
@@ -355,9 +366,7 @@ TEST_F(RealInput, AShiftClickMarksARangeAndTheCommandsActOnItsAnchor) {
 
 TEST_F(RealInput, ShiftWithTheArrowKeysMarksARangeAndTheCommandsActOnItsAnchor) {
   HoroneApp app;
-  app.Start();
-  for (int i = 1; i <= 5; ++i) app.Deliver(L"\r\nuser" + std::to_wstring(i) + L"\t>line " + std::to_wstring(i));
-  ASSERT_TRUE(waitUntil([&] { return app.Rows() == 6; }, kWait));
+  ASSERT_NO_FATAL_FAILURE(StartWithFiveRows(app));
   HWND grid = app.Grid();
   auto marked = [&] { return testing::PrintToString(listViewSelectedItems(grid)); };
   ASSERT_TRUE(realClick(GridRowPoint(grid, 1)));
@@ -365,18 +374,12 @@ TEST_F(RealInput, ShiftWithTheArrowKeysMarksARangeAndTheCommandsActOnItsAnchor) 
   ASSERT_TRUE(realKey("shift+Down") && realKey("shift+Down"));
   ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{1, 2, 3}; }, kWait))
       << "Shift+Down twice did not mark three rows but " << marked();
-  auto copied = ClipboardChangeAfterClearing();
-  app.Command(kN1);
-  ASSERT_TRUE(waitUntil(copied, kWait)) << "nothing was copied";
-  EXPECT_EQ(clipboardUnicodeText(), std::optional<std::wstring>(L"user2"));
+  EXPECT_EQ(CopiedBy(app, kN1), std::optional<std::wstring>(L"user2")) << "(nullopt: nothing was copied)";
   // Back over the anchor: the range turns round it.
   ASSERT_TRUE(realKey("shift+Up") && realKey("shift+Up") && realKey("shift+Up"));
   ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{0, 1}; }, kWait))
       << "Shift+Up three times did not mark the first two rows but " << marked();
-  copied = ClipboardChangeAfterClearing();
-  app.Command(kN1);
-  ASSERT_TRUE(waitUntil(copied, kWait)) << "nothing was copied";
-  EXPECT_EQ(clipboardUnicodeText(), std::optional<std::wstring>(L"user2"));
+  EXPECT_EQ(CopiedBy(app, kN1), std::optional<std::wstring>(L"user2")) << "(nullopt: nothing was copied)";
   // After the auto-scroll's own move a range starts at its row.
   app.Deliver(L"\r\nuser6\t>line 6");
   ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{6}; }, kWait))
