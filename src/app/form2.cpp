@@ -90,6 +90,15 @@ TForm2::TForm2(Platform& platform)
   Find1.onClick = [this] { Find1Click(); };
   SaveCsv1.onClick = [this] { SaveCsv1Click(); };
   DailyLog1.onClick = [this] { DailyLog1Click(); };
+  Alert1.onClick = [this] { Alert1Click(); };
+  AlertSound1.onClick = [this] { AlertSound1Click(); };
+  Keywords1.onClick = [this] { Keywords1Click(); };
+  KeywordBox.onAdd = [this](const std::string& keyword) { AddKeyword(keyword); };
+  KeywordBox.onDelete = [this](int index) { DeleteKeyword(index); };
+  KeywordBox.onClose = [this] { KeywordBoxClose(); };
+  intake_.onLogged = [this](int row, std::string_view user, std::string_view content) {
+    LineLogged(row, user, content);
+  };
   StringGrid1.onKeyDown = [this](std::uint16_t& key, ShiftState s) { StringGrid1KeyDown(key, s); };
   FindBox.onFind = [this](bool forward) { FindInLog(forward); };
   w1.onClick = [this] { w1Click(); };
@@ -101,11 +110,13 @@ TForm2::TForm2(Platform& platform)
 
   // The timers run from here on, on the platform's schedule: Timer1 falls
   // due ten minutes from now, not at start, and nothing else ever starts it
-  // again. Then the settings file.
+  // again. Then the settings file and the alerts' keywords (a file that
+  // is missing or cannot be read gives none, without a message).
   for (Timer* timer : {&Timer1, &Timer2}) {
     platform_.timers.Start(reinterpret_cast<std::uintptr_t>(timer), timer->Interval(), [timer] { timer->Fire(); });
   }
   LoadSettings();
+  alerts_.LoadKeywords();
 }
 
 TForm2::~TForm2() {
@@ -155,6 +166,8 @@ void TForm2::Exit1Click() {
 void TForm2::FormClose() {
   platform_.hook.Uninstall();
   SaveSettings();
+  // Keywords changed in a keyword window that is still open.
+  alerts_.SaveKeywords();
 }
 
 TAboutBox::TAboutBox()

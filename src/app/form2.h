@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "alerts/alerts.h"
+#include "alerts/keyword_box.h"
 #include "app/menu_commands.h"
 #include "chatlog/daily_log.h"
 #include "chatlog/find_box.h"
@@ -60,6 +63,16 @@ class TForm2 : public Form {
   void FindInLog(bool forward);
   void StringGrid1KeyDown(std::uint16_t& key, ShiftState shift);
   void SaveCsv1Click();
+
+  // Alerts: the switches, the keyword window, a logged line
+  // (alert_handlers.cpp).
+  void Alert1Click();
+  void AlertSound1Click();
+  void Keywords1Click();
+  void AddKeyword(const std::string& keyword);
+  void DeleteKeyword(int index);
+  void KeywordBoxClose();
+  void LineLogged(int row, std::string_view user, std::string_view content);
 
   // Watch list (list_handlers.cpp).
   void LoadWatchList();
@@ -138,7 +151,12 @@ class TForm2 : public Form {
   MenuItem SaveCsv1{"SaveCsv1", "CSVで保存...", menu_commands::kSaveCsv1};
   MenuItem N6{"N6", "-"};
   MenuItem DailyLog1{"DailyLog1", "日別ログをファイルに保存", menu_commands::kDailyLog1};
-  Menu PopupMenu1{"PopupMenu1", {&a1, &N1, &N2, &N5, &Find1, &SaveCsv1, &N6, &DailyLog1}};
+  // The alerts: on and off, the sound (only while they are on), the keywords.
+  MenuItem Alert1{"Alert1", "監視ユーザ・キーワードの発言を通知", menu_commands::kAlert1};
+  MenuItem AlertSound1{"AlertSound1", "通知音を鳴らす", menu_commands::kAlertSound1};
+  MenuItem Keywords1{"Keywords1", "通知キーワード...", menu_commands::kKeywords1};
+  Menu PopupMenu1{"PopupMenu1",
+                  {&a1, &N1, &N2, &N5, &Find1, &SaveCsv1, &N6, &DailyLog1, &Alert1, &AlertSound1, &Keywords1}};
   Menu PopupMenu2{"PopupMenu2", {&w1, &t1}};
 
   Timer Timer1{"Timer1", 600000};
@@ -161,8 +179,9 @@ class TForm2 : public Form {
   bool LogToDailyFiles = false;
   std::string LogFolderText;
 
-  // The find box, rendered beside the main window.
+  // The find box and the keyword window, rendered beside the main window.
   TFindBox FindBox;
+  TKeywordBox KeywordBox;
 
  private:
   // The view switches' table (view_options.cpp): the check boxes [first, end)
@@ -171,6 +190,7 @@ class TForm2 : public Form {
   void ShowViewSwitch(int i);
   void ViewSwitchClicked(int i);
   void CopyCellToClipboard(int col, const char* headerText);
+  void ShowAlertSwitches();
 
   Platform& platform_;
   TAboutBox* aboutBox_ = nullptr;
@@ -184,6 +204,8 @@ class TForm2 : public Form {
   WatchList watchList_{platform_, ListBox1, UserListBuffer};
   SentMessages sentMessages_{platform_, ComboBox1, MessageHistory};
   AutoSpectate spectate_{platform_, N3};
+  Alerts alerts_{platform_, ListBox1, LogAllUsers};
+  bool keywordsUnreadableShown_ = false;  // the unreadable keyword file was reported
 };
 
 // The About box: layout only.

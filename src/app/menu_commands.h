@@ -23,6 +23,9 @@ enum : unsigned short {
   kFind1 = 204,
   kSaveCsv1 = 205,
   kDailyLog1 = 206,
+  kAlert1 = 207,
+  kAlertSound1 = 208,
+  kKeywords1 = 209,
   // The watch list's context menu.
   kW1 = 301,
   kT1 = 302,

@@ -40,6 +40,8 @@ void TForm2::LoadSettings() {
     this->*f.member = text ? ParseFlag(*text, true) : true;
   }
   LoadLogSettings();
+  alerts_.LoadSettings(path);
+  ShowAlertSwitches();
 }
 
 void TForm2::SaveSettings() {
@@ -48,6 +50,7 @@ void TForm2::SaveSettings() {
   WriteSetting(platform_, path, kSection, "FOH", IntToStr(Height()));
   for (const auto& f : kFlags) WriteSetting(platform_, path, kSection, f.key, this->*f.member ? "1" : "0");
   SaveLogSettings();
+  alerts_.SaveSettings(path);
 }
 
 void TForm2::LoadLogSettings() {

@@ -86,6 +86,7 @@ void ChatIntake::Take(const std::string& text) {
   grid_.SetCell(log_column::kUser, r, user);
   grid_.SetCell(log_column::kContent, r, content);
   if (switches_.logToDailyFiles) dailyLog_.Append(now, {place, date, time, user, content});
+  if (onLogged) onLogged(r, user, content);
 
   if (switches_.autoScroll) grid_.SetRow(r + 1);
 }

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "chatlog/daily_log.h"
 #include "ports/ports.h"
@@ -37,6 +39,10 @@ class ChatIntake {
 
   // One change of Edit1; `text` is the edit's text now.
   void Take(const std::string& text);
+
+  // A line was logged as row `row` of the grid (its cells set, before the
+  // auto-scroll moves to it).
+  std::function<void(int row, std::string_view user, std::string_view content)> onLogged;
 
  private:
   Platform& platform_;

@@ -113,6 +113,8 @@ class Dialogs {
   // nothing when the user cancels. The dialog asks before an existing file
   // is replaced.
   virtual std::optional<std::string> AskSaveFile(const SaveFileQuestion& question) = 0;
+  // The system's notification sound, played without waiting for its end.
+  virtual void PlayNotificationSound() = 0;
 };
 
 // INI files as the profile functions read and write them.

@@ -54,10 +54,15 @@ class Form : public Control {
   // The real window's outer size changed (user resize, or a set size).
   void PlatformResized(int width, int height);
   // Asks for the window to be closed. Without a view, closing is simulated:
-  // the close event runs at once.
+  // the close event runs at once. A modeless box is hidden, not destroyed:
+  // its close event runs each time, and it can be shown again.
   void Close();
   void ShowModal() { Notify(Change::ShowModal); }
   void Show() { Notify(Change::Show); }
+  // Asks for the user's attention: while none of the program's windows is
+  // in front, the window's taskbar button flashes until the user brings it
+  // to the front; otherwise nothing happens.
+  void RequestAttention() { Notify(Change::Attention); }
   bool Closed() const { return closed_; }
   // The real window closed (its close event has run).
   void PlatformClosed() { closed_ = true; }

@@ -95,7 +95,7 @@ std::string_view GridStore::Cell(int col, int row) const {
   const Cells& c = At(row);
   if (col < kSharedColumns) return pool_.Text(c.shared[col]);
   const int t = col - kSharedColumns;
-  return arena_.At(c.textAt[t], c.textLength[t]);
+  return arena_.At(c.textAt[t], c.textLength[t] & ~kMarkBit);
 }
 
 void GridStore::SetCell(int col, int row, std::string_view text) {
@@ -108,13 +108,14 @@ void GridStore::SetCell(int col, int row, std::string_view text) {
   }
   const int t = col - kSharedColumns;
   const std::uint32_t length = LengthOf(text);
-  if (length <= c.textLength[t]) {
+  const std::uint32_t mark = c.textLength[t] & kMarkBit;
+  if (length <= (c.textLength[t] & ~kMarkBit)) {
     // Fits where the old text is (the new text may be part of it).
     if (length > 0) std::memmove(arena_.Data(c.textAt[t]), text.data(), length);
   } else {
     c.textAt[t] = arena_.Add(text);
   }
-  c.textLength[t] = length;
+  c.textLength[t] = length | mark;
 }
 
 }  // namespace horone

@@ -86,6 +86,13 @@ class GridStore {
   // `col` and `row` in range.
   std::string_view Cell(int col, int row) const;
   void SetCell(int col, int row, std::string_view text);
+  // A mark on a row (an alert's highlight). It costs the row nothing: it is
+  // the top bit of the user cell's length, which no text reaches.
+  bool Marked(int row) const { return (At(row).textLength[0] & kMarkBit) != 0; }
+  void SetMarked(int row, bool marked) {
+    std::uint32_t& length = At(row).textLength[0];
+    length = marked ? (length | kMarkBit) : (length & ~kMarkBit);
+  }
 
  private:
   static constexpr int kSharedColumns = 3;
@@ -95,6 +102,7 @@ class GridStore {
     std::uint32_t textLength[kColumns - kSharedColumns];
   };
   static_assert(sizeof(Cells) == 28, "a row is 28 bytes on every target");
+  static constexpr std::uint32_t kMarkBit = 1u << 31;  // texts are shorter than 2 GiB (LengthOf)
   static constexpr unsigned kBlockBits = 12;  // 4096 rows, 112 KiB, a block
   static constexpr int kBlockRows = 1 << kBlockBits;
 

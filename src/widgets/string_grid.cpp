@@ -29,6 +29,12 @@ void StringGrid::SetCell(int col, int row, std::string_view text) {
   Notify(Change::Cell, row);
 }
 
+void StringGrid::MarkRow(int row) {
+  if (row < FixedRows() || row >= RowCount() || cells_.Marked(row)) return;
+  cells_.SetMarked(row, true);
+  Notify(Change::Cell, row);
+}
+
 void StringGrid::SetColWidth(int col, int width) {
   if (col < 0 || col >= kColumns) return;
   colWidths_[static_cast<size_t>(col)] = width;

@@ -28,6 +28,10 @@ class StringGrid : public Control {
   // The text stays valid until the cell is set again or its row is cut off.
   std::string_view Cell(int col, int row) const;
   void SetCell(int col, int row, std::string_view text);
+  // A row marked to stand out (an alert) stays marked for as long as it is
+  // in the grid. Rows out of range are never marked.
+  bool RowMarked(int row) const { return row >= FixedRows() && row < RowCount() && cells_.Marked(row); }
+  void MarkRow(int row);
   int ColWidth(int col) const { return colWidths_[static_cast<size_t>(col)]; }
   void SetColWidth(int col, int width);
   // The user dragged a column's divider: the model takes the width, raising

@@ -168,6 +168,9 @@ void FormWindow::Changed(Component& component, Change what, int index) {
     case Change::Show:
       ShowModeless();
       return;
+    case Change::Attention:
+      FlashIfBehind();
+      return;
     default:
       break;
   }
@@ -252,14 +255,19 @@ LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       OnTimer(wp);
       return 0;
+    case WM_ACTIVATEAPP:
+      if (wp) StopFlashing();
+      return DefWindowProcW(hwnd_, msg, wp, lp);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       OnCtlColor(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_CLOSE:
       if (options_.clientSized) {
+        // A box is hidden, to be shown again; its close event runs each time.
         modal_ = false;
         ShowWindow(hwnd_, SW_HIDE);
+        if (form_.onClose) Run(form_.onClose);
         return 0;
       }
       if (form_.onClose) Run(form_.onClose);
@@ -272,6 +280,25 @@ LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
     default:
       return DefWindowProcW(hwnd_, msg, wp, lp);
   }
+}
+
+void FormWindow::FlashIfBehind() {
+  DWORD pid = 0;
+  if (HWND front = GetForegroundWindow()) GetWindowThreadProcessId(front, &pid);
+  if (pid == GetCurrentProcessId()) return;
+  FLASHWINFO flash = {sizeof flash, hwnd_, FLASHW_TRAY | FLASHW_TIMERNOFG, 0, 0};
+  FlashWindowEx(&flash);
+  flashing_ = true;
+}
+
+void FormWindow::StopFlashing() {
+  // The system stops a flash of FLASHW_TIMERNOFG itself when the window
+  // comes forward; said once more, so that a desktop that only shows the
+  // request (an X window manager's "demands attention" under Wine) ends it too.
+  if (!flashing_) return;
+  flashing_ = false;
+  FLASHWINFO flash = {sizeof flash, hwnd_, FLASHW_STOP, 0, 0};
+  FlashWindowEx(&flash);
 }
 
 void FormWindow::OnTimer(UINT_PTR id) {

@@ -98,6 +98,10 @@ class FormWindow : public ViewSink {
   void OnCtlColor(HDC dc, HWND control);
   void OnSize();
   void OnDpiChanged(int dpi, const RECT& suggested);
+  // The form asked for attention: while no window of ホロネ's is in front,
+  // the taskbar button flashes until the user brings the window forward.
+  void FlashIfBehind();
+  void StopFlashing();
   void MakeFont();
   void Flush();
   // window_show.cpp: the modal and modeless boxes.
@@ -120,6 +124,7 @@ class FormWindow : public ViewSink {
   int quiet_ = 0;
   int dpi_ = 96;
   bool modal_ = false;
+  bool flashing_ = false;
   int nextId_ = 1000;
 };
 

@@ -242,6 +242,8 @@ LRESULT GridView::OnNotify(NMHDR* hdr) {
       if (!window_.Quieted() && focused && change->iItem >= 0 && !extendingRange_) ReportUserRow(change->iItem + 1);
       return 0;
     }
+    case NM_CUSTOMDRAW:
+      return OnCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(hdr));
     case NM_CLICK: {
       // A click on the row that is current already selects it again (a
       // Shift-click only extends the range).
@@ -254,6 +256,28 @@ LRESULT GridView::OnNotify(NMHDR* hdr) {
     }
     default:
       return 0;
+  }
+}
+
+LRESULT GridView::OnCustomDraw(NMLVCUSTOMDRAW& draw) {
+  switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+      return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: {
+      // A marked row (an alert) in the system's colours for information, a
+      // pair every colour scheme, high contrast included, keeps readable; a
+      // selected row keeps the selection's colours.
+      const int item = static_cast<int>(draw.nmcd.dwItemSpec);
+      if (!grid_.RowMarked(item + 1)) return CDRF_DODEFAULT;
+      if (Direct(hwnd_, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_SELECTED) & LVIS_SELECTED) {
+        return CDRF_DODEFAULT;
+      }
+      draw.clrText = GetSysColor(COLOR_INFOTEXT);
+      draw.clrTextBk = GetSysColor(COLOR_INFOBK);
+      return CDRF_NEWFONT;
+    }
+    default:
+      return CDRF_DODEFAULT;
   }
 }
 

@@ -22,6 +22,8 @@
 //    -1 costs Wine's list view a step per item.
 //  - No image to draw (I_IMAGENONE): the small image list only sets the
 //    rows' height.
+//  - A marked row (an alert) is drawn in the information colours (custom
+//    draw); the mark is the model's, so it survives scrolling and redraws.
 #pragma once
 
 #include <windows.h>
@@ -61,6 +63,8 @@ class GridView : public ControlView {
   // The user moved the current row to `row`: select-cell is raised, and the
   // marking stays the list view's.
   void ReportUserRow(int row);
+  // Rows marked by an alert stand out.
+  LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw);
   void EndPause();
   void ApplyDeferred();
   UINT_PTR PauseTimer() const { return reinterpret_cast<UINT_PTR>(this); }

@@ -75,6 +75,11 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   findOptions.icon = icon;
   FormWindow findView(instance, form.FindBox, findOptions, p.dialogs);
   p.pump.AddModelessBox(findView.Hwnd());
+  // The keyword window likewise.
+  FormWindowOptions keywordOptions = findOptions;
+  keywordOptions.className = L"TKeywordBox";
+  FormWindow keywordView(instance, form.KeywordBox, keywordOptions, p.dialogs);
+  p.pump.AddModelessBox(keywordView.Hwnd());
 
   mainView.Show();
 

@@ -1,6 +1,7 @@
 #include "win32/ports_win32.h"
 
 #include <commdlg.h>
+#include <mmsystem.h>
 
 #include <algorithm>
 #include <vector>
@@ -224,6 +225,14 @@ void MessageBoxes::ShowMessage(const std::string& text) {
 
 void MessageBoxes::ShowError(const std::string& text) {
   MessageBoxW(owner_, Widen(text).c_str(), L"ホロネ", MB_OK | MB_ICONERROR);
+}
+
+void MessageBoxes::PlayNotificationSound() {
+  // The sound the user chose for notifications; where none is set, the
+  // information sound.
+  if (!PlaySoundW(L"SystemNotification", nullptr, SND_ALIAS | SND_ASYNC | SND_NODEFAULT)) {
+    MessageBeep(MB_ICONINFORMATION);
+  }
 }
 
 std::optional<std::string> MessageBoxes::AskSaveFile(const SaveFileQuestion& question) {

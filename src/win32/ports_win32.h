@@ -72,6 +72,7 @@ class MessageBoxes : public Dialogs {
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
   std::optional<std::string> AskSaveFile(const SaveFileQuestion& question) override;
+  void PlayNotificationSound() override;
 
  private:
   HWND owner_ = nullptr;

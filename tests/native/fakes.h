@@ -106,6 +106,8 @@ class FakeDialogs : public Dialogs {
     saveQuestions.push_back(question);
     return saveAnswer;
   }
+  int sounds = 0;  // notification sounds played
+  void PlayNotificationSound() override { ++sounds; }
 };
 
 class FakeSettings : public SettingsStore {

@@ -229,10 +229,12 @@ TEST(PopupMenu1, KeepsItsThreeCommandsAndAppendsTheNewOnesBehindSeparators) {
     names.push_back(item->Name());
     captions.push_back(item->IsSeparator() ? "-" : item->Caption());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"a1", "N1", "N2", "N5", "Find1", "SaveCsv1", "N6", "DailyLog1"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"a1", "N1", "N2", "N5", "Find1", "SaveCsv1", "N6", "DailyLog1", "Alert1",
+                                              "AlertSound1", "Keywords1"}));
   EXPECT_EQ(captions, (std::vector<std::string>{"ユーザ名をリストに追加", "ユーザ名をクリップボードにコピー",
                                                 "内容をクリップボードにコピー", "-", "検索...", "CSVで保存...", "-",
-                                                "日別ログをファイルに保存"}));
+                                                "日別ログをファイルに保存", "監視ユーザ・キーワードの発言を通知",
+                                                "通知音を鳴らす", "通知キーワード..."}));
   EXPECT_EQ(f.MainMenu1.items.size(), 4u);
   for (const MenuItem* item : f.PopupMenu1.items) EXPECT_FALSE(item->Checked()) << item->Name();
   f.N5.UserClick();  // a separator is no command

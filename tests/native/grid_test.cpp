@@ -124,6 +124,40 @@ TEST(StringGrid, RowsCutOffComeBackEmpty) {
   }
 }
 
+TEST(StringGrid, AMarkedRowKeepsItsTextsAndItsMarkUntilCutOff) {
+  StringGrid g("StringGrid1", nullptr, {}, 0);
+  g.SetRowCount(5000);
+  for (int r : {1, 2, 4097}) {
+    g.SetCell(3, r, "user" + std::to_string(r));
+    g.SetCell(4, r, "content");
+  }
+  g.MarkRow(2);
+  g.MarkRow(4097);
+  g.MarkRow(0);     // the header is never marked
+  g.MarkRow(5000);  // out of range
+  EXPECT_FALSE(g.RowMarked(0));
+  EXPECT_FALSE(g.RowMarked(1));
+  EXPECT_TRUE(g.RowMarked(2));
+  EXPECT_TRUE(g.RowMarked(4097));
+  EXPECT_FALSE(g.RowMarked(5000));
+  EXPECT_EQ(CellOf(g, 3, 2), "user2");
+  // Set again, shorter and longer: the texts are the new ones, the mark stays.
+  g.SetCell(3, 2, "u");
+  EXPECT_EQ(CellOf(g, 3, 2), "u");
+  g.SetCell(3, 2, std::string(300, 'x'));
+  EXPECT_EQ(CellOf(g, 3, 2), std::string(300, 'x'));
+  EXPECT_TRUE(g.RowMarked(2));
+  g.SetCell(3, 2, "");
+  EXPECT_EQ(CellOf(g, 3, 2), "");
+  EXPECT_TRUE(g.RowMarked(2));
+  // Rows cut off come back unmarked.
+  g.SetRowCount(4000);
+  g.SetRowCount(5000);
+  EXPECT_FALSE(g.RowMarked(4097));
+  EXPECT_EQ(CellOf(g, 3, 4097), "");
+  EXPECT_TRUE(g.RowMarked(2));
+}
+
 TEST(StringGrid, CurrentRowFollowsACutRowCount) {
   StringGrid g("StringGrid1", nullptr, {}, 0);
   g.SetRowCount(10);

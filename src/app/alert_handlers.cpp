@@ -1,0 +1,69 @@
+// The alerts' handlers: the two switches of the grid's menu, the keyword
+// window and what a logged line does. The matching and the files are
+// alerts/'s.
+#include "app/form2.h"
+#include "base/path.h"
+#include "base/text.h"
+
+namespace horone {
+
+void TForm2::ShowAlertSwitches() {
+  Alert1.SetChecked(alerts_.Enabled());
+  AlertSound1.SetChecked(alerts_.Sound());
+  AlertSound1.SetEnabled(alerts_.Enabled());
+}
+
+void TForm2::Alert1Click() {
+  alerts_.UserSetEnabled(!alerts_.Enabled());
+  ShowAlertSwitches();
+}
+
+void TForm2::AlertSound1Click() {
+  alerts_.UserSetSound(!alerts_.Sound());
+  ShowAlertSwitches();
+}
+
+void TForm2::Keywords1Click() {
+  KeywordBox.ShowKeywords(alerts_.Keywords());
+  KeywordBox.Show();
+}
+
+namespace {
+// Whether `keywords` holds `keyword`, byte for byte.
+bool Holds(const StringList& keywords, const std::string& keyword) {
+  for (const std::string& k : keywords) {
+    if (k == keyword) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void TForm2::AddKeyword(const std::string& keyword) {
+  if (Holds(alerts_.Keywords(), keyword)) return;
+  // A keyword file that exists but could not be read is kept as it is: the
+  // user learns it at the first change, which then lasts only this run.
+  if (alerts_.KeywordsUnreadable() && !keywordsUnreadableShown_) {
+    keywordsUnreadableShown_ = true;
+    platform_.dialogs.ShowMessage(Format1(
+        "ファイル %s は開けません",
+        platform_.locale.PathForDisplay(FolderOf(platform_.files.ExecutablePath()) + "keywords.txt")));
+  }
+  alerts_.AddKeyword(keyword);
+  KeywordBox.ShowKeywords(alerts_.Keywords());
+}
+
+void TForm2::DeleteKeyword(int index) {
+  alerts_.RemoveKeyword(index);
+  KeywordBox.ShowKeywords(alerts_.Keywords());
+}
+
+void TForm2::KeywordBoxClose() { alerts_.SaveKeywords(); }
+
+void TForm2::LineLogged(int row, std::string_view user, std::string_view content) {
+  const AlertActions actions = alerts_.OnLogged(user, content);
+  if (actions.highlight) StringGrid1.MarkRow(row);
+  if (actions.flash) RequestAttention();
+  if (actions.sound) platform_.dialogs.PlayNotificationSound();
+}
+
+}  // namespace horone
