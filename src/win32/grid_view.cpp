@@ -261,19 +261,38 @@ LRESULT GridView::OnNotify(NMHDR* hdr) {
 
 LRESULT GridView::OnCustomDraw(NMLVCUSTOMDRAW& draw) {
   switch (draw.nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
+    case CDDS_PREPAINT: {
+      // The colours of a marked row, from the system's as they are now.
+      // Normally the window's background tinted a quarter of the way to the
+      // selection's colour, under the window's text: readable wherever the
+      // list is, and unlike a selected row. In high contrast the scheme's
+      // own pair for a link on the window's background, which the scheme
+      // makes stand apart from its plain text.
+      HIGHCONTRASTW contrast = {sizeof contrast, 0, nullptr};
+      const bool high = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+                        (contrast.dwFlags & HCF_HIGHCONTRASTON);
+      const COLORREF window = GetSysColor(COLOR_WINDOW);
+      if (high) {
+        markedText_ = GetSysColor(COLOR_HOTLIGHT);
+        markedBack_ = window;
+      } else {
+        const COLORREF select = GetSysColor(COLOR_HIGHLIGHT);
+        auto mix = [](int w, int s) { return static_cast<BYTE>((3 * w + s + 2) / 4); };
+        markedText_ = GetSysColor(COLOR_WINDOWTEXT);
+        markedBack_ = RGB(mix(GetRValue(window), GetRValue(select)), mix(GetGValue(window), GetGValue(select)),
+                          mix(GetBValue(window), GetBValue(select)));
+      }
       return CDRF_NOTIFYITEMDRAW;
+    }
     case CDDS_ITEMPREPAINT: {
-      // A marked row (an alert) in the system's colours for information, a
-      // pair every colour scheme, high contrast included, keeps readable; a
-      // selected row keeps the selection's colours.
+      // A selected row keeps the selection's colours.
       const int item = static_cast<int>(draw.nmcd.dwItemSpec);
       if (!grid_.RowMarked(item + 1)) return CDRF_DODEFAULT;
       if (Direct(hwnd_, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_SELECTED) & LVIS_SELECTED) {
         return CDRF_DODEFAULT;
       }
-      draw.clrText = GetSysColor(COLOR_INFOTEXT);
-      draw.clrTextBk = GetSysColor(COLOR_INFOBK);
+      draw.clrText = markedText_;
+      draw.clrTextBk = markedBack_;
       return CDRF_NEWFONT;
     }
     default:

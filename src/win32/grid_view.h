@@ -22,8 +22,9 @@
 //    -1 costs Wine's list view a step per item.
 //  - No image to draw (I_IMAGENONE): the small image list only sets the
 //    rows' height.
-//  - A marked row (an alert) is drawn in the information colours (custom
-//    draw); the mark is the model's, so it survives scrolling and redraws.
+//  - A marked row (an alert) is drawn in colours of its own (custom draw,
+//    OnCustomDraw); the mark is the model's, so it survives scrolling and
+//    redraws.
 #pragma once
 
 #include <windows.h>
@@ -85,6 +86,8 @@ class GridView : public ControlView {
   ULONGLONG lastFlush_ = 0;
   ULONGLONG pauseStart_ = 0;
   bool deferredCurrentRow_ = false;
+  // A marked row's colours, taken at the start of each paint.
+  COLORREF markedText_ = 0, markedBack_ = 0;
 };
 
 }  // namespace horone::win32

@@ -1,0 +1,235 @@
+// Alerts seen from outside: a watched user's line or a keyword's stands out
+// in the grid (its pixels), flashes the taskbar button while another
+// program is in front (what Wine asks of the X desktop for it), keywords
+// typed into the keyword window reach "keywords.txt", and a settings file
+// from before stays as it was. Input goes through the X server (xdotool).
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "horone_app.h"
+
+namespace horonetest {
+namespace {
+
+using namespace wintest;
+
+// The non-separator items of the grid's context menu, in order.
+enum GridMenuItem { kAddUser, kCopyUser, kCopyContent, kFind, kSaveCsv, kDailyLog, kAlerts, kAlertSound, kKeywords };
+
+// Opens the grid's context menu with a real right-click and chooses an item.
+void ChooseFromGridMenu(HoroneApp& app, GridMenuItem item) {
+  ASSERT_TRUE(realClick(screenCenterOf(app.Grid()), 3));
+  HWND menu = waitForPopupMenu(app.App().pid(), kWait);
+  ASSERT_NE(menu, nullptr) << "the grid's context menu did not open";
+  choosePopupMenuItem(menu, item);
+  ASSERT_TRUE(waitUntil([&] { return findPopupMenu(app.App().pid()) == nullptr; }, kWait));
+}
+
+// The requests for window states that Wine sends the X desktop (through
+// tests/win32/x_attention), recorded while this lives.
+class DesktopRequests {
+ public:
+  explicit DesktopRequests(const HoroneApp& app) : app_(app) {
+    out_ = app.UnixFile(L"x-requests.txt");
+    pid_ = app.UnixFile(L"x-requests.pid");
+    started_ = app.Shell("\"$1\" \"$2\" </dev/null >/dev/null 2>&1 & echo $! >\"$3\"", {X_ATTENTION, out_, pid_}) == 0 &&
+               waitUntil([&] { return Lines().size() >= 1; }, kWait);
+  }
+  ~DesktopRequests() { app_.Shell("kill \"$(cat \"$1\")\"", {pid_}); }
+  bool started() const { return started_; }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    std::string text = app_.ReadFile(L"x-requests.txt");
+    size_t at = 0;
+    while (at < text.size()) {
+      const size_t end = text.find('\n', at);
+      if (end == std::string::npos) break;  // a line still being written
+      lines.push_back(text.substr(at, end - at));
+      at = end + 1;
+    }
+    return lines;
+  }
+  // How many requests `what` ("add" or "remove") for the demands-attention
+  // state of the window titled `title` there were.
+  int Attention(const std::string& what, const std::wstring& title) const {
+    const std::string line = what + " _NET_WM_STATE_DEMANDS_ATTENTION " + toUtf8(title);
+    const auto lines = Lines();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+  }
+
+ private:
+  const HoroneApp& app_;
+  std::string out_, pid_;
+  bool started_ = false;
+};
+
+// The colour most pixels of a grid row (list view item) have on the screen,
+// 0x00RRGGBB: the row's background.
+uint32_t RowBackground(HWND grid, int item) {
+  const RECT row = listViewItemRect(grid, item);
+  const RECT client = clientRect(grid);
+  const Image image = captureWindow(grid);
+  // captureWindow covers the window's rectangle; the row is in client pixels.
+  POINT origin{0, 0};
+  ClientToScreen(grid, &origin);
+  RECT window;
+  GetWindowRect(grid, &window);
+  const int dx = origin.x - window.left, dy = origin.y - window.top;
+  std::map<uint32_t, int> counts;
+  for (int y = std::max<int>(row.top, 0); y < std::min<int>(row.bottom, client.bottom); ++y) {
+    for (int x = std::max<int>(row.left, 0); x < std::min<int>(row.right, client.right); ++x) {
+      ++counts[image.at(x + dx, y + dy)];
+    }
+  }
+  uint32_t most = 0;
+  int n = -1;
+  for (const auto& [colour, count] : counts) {
+    if (count > n) most = colour, n = count;
+  }
+  return most;
+}
+
+uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+std::wstring Title(HWND h) { return windowText(h); }
+
+class Alerts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(realInputAvailable()) << "xdotool cannot be run (it needs Wine, the xdotool package and a DISPLAY)";
+  }
+};
+
+TEST_F(Alerts, AWatchedLineStandsOutAndFlashesTheWindowOnlyWhileAnotherIsInFront) {
+  HoroneApp app;
+  app.WriteFile(L"userlist.txt", "watched\r\n");
+  app.StartGame();
+  HWND lobby = waitForTopLevelWindow({L"#32770", L"", app.Game().pid()}, kWait);
+  ASSERT_NE(lobby, nullptr) << "the stand-in game's lobby did not open";
+  // Out of ホロネ's way, in the screen's corner, to be clicked on.
+  SetWindowPos(lobby, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  app.Start();
+  DesktopRequests requests(app);
+  ASSERT_TRUE(requests.started()) << "tests/win32/x_attention could not be started";
+  const std::wstring title = Title(app.Main());
+
+  ChooseFromGridMenu(app, kAlerts);
+  ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == app.Main(); }, kWait));
+
+  // In front: a watched line stands out, and nothing flashes. The lines
+  // after it keep the selection (the auto-scroll's) off it.
+  app.Deliver(L"\r\nwatched\t>おはよう");
+  app.Deliver(L"\r\nsomeone\t>こんにちは");
+  app.Deliver(L"\r\nsomeone\t>こんばんは");
+  ASSERT_TRUE(waitUntil([&] { return app.Rows() == 4; }, kWait));
+  Settle(1000);
+  // The unwatched user's row is the window's background; the watched
+  // user's is not, nor the selection's.
+  EXPECT_EQ(RowBackground(app.Grid(), 1), Rgb(GetSysColor(COLOR_WINDOW)));
+  EXPECT_NE(RowBackground(app.Grid(), 0), RowBackground(app.Grid(), 1)) << "the watched user's row does not stand out";
+  EXPECT_NE(RowBackground(app.Grid(), 0), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
+  EXPECT_EQ(requests.Attention("add", title), 0) << "the window flashed while in front";
+  saveWindowScreenshot(app.Main(), currentExeDir() + L"\\screenshot-alerts.png");
+
+  // Another program in front: the next watched line flashes ホロネ's button.
+  const RECT lobbyClient = clientRect(lobby);
+  ASSERT_TRUE(realClick(screenPointOf(lobby, {lobbyClient.right - 8, lobbyClient.bottom - 8,
+                                              lobbyClient.right - 4, lobbyClient.bottom - 4})));
+  ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == lobby; }, kWait)) << "the lobby did not come to the front";
+  app.Deliver(L"\r\nsomeone\t>ただいま");
+  app.Deliver(L"\r\nwatched\t>呼びました？");
+  ASSERT_TRUE(waitUntil([&] { return requests.Attention("add", title) == 1; }, kWait))
+      << "no request to flash ホロネ's window; the requests seen:\n"
+      << ::testing::PrintToString(requests.Lines());
+  EXPECT_EQ(requests.Attention("remove", title), 0);
+
+  // Brought to the front, it stops.
+  ASSERT_TRUE(realClick(screenCenterOf(app.Status())));
+  ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == app.Main(); }, kWait));
+  EXPECT_TRUE(waitUntil([&] { return requests.Attention("remove", title) == 1; }, kWait))
+      << "the flash did not end when ホロネ came to the front";
+  EXPECT_EQ(requests.Attention("add", title), 1);
+  EXPECT_EQ(app.CloseAndWait(), 0u);
+}
+
+TEST_F(Alerts, KeywordsTypedIntoTheKeywordWindowReachTheirFileAndMatch) {
+  HoroneApp app;
+  app.Start();
+  ChooseFromGridMenu(app, kKeywords);
+  HWND box = waitForTopLevelWindow({L"TKeywordBox", L"通知キーワード", app.App().pid()}, kWait);
+  ASSERT_NE(box, nullptr) << "the keyword window did not open";
+  HWND field = nullptr, list = nullptr;
+  for (HWND h : childWindows(box, L"TEdit")) field = h;
+  for (HWND h : childWindows(box, L"ListBox")) list = h;
+  ASSERT_NE(field, nullptr);
+  ASSERT_NE(list, nullptr);
+  int count = 0;
+  for (const wchar_t* keyword : {L"ロン", L"Riichi"}) {
+    ASSERT_TRUE(realClick(screenCenterOf(field)));
+    typeText(field, keyword);
+    ASSERT_TRUE(realKey("Return"));
+    ++count;
+    ASSERT_TRUE(waitUntil([&] { return listBoxCount(list) == count; }, kWait)) << "Enter did not add the keyword";
+    EXPECT_EQ(windowText(field), L"");
+  }
+  EXPECT_EQ(listBoxItem(list, 0), L"ロン");
+  EXPECT_FALSE(app.Exists(L"keywords.txt")) << "written before the window closed";
+
+  HWND closeButton = nullptr;
+  for (HWND h : childWindows(box, L"Button")) {
+    if (windowText(h) == L"閉じる") closeButton = h;
+  }
+  ASSERT_NE(closeButton, nullptr);
+  ASSERT_TRUE(realClick(screenCenterOf(closeButton)));
+  ASSERT_TRUE(waitUntil([&] { return !IsWindowVisible(box); }, kWait));
+  ASSERT_TRUE(waitUntil([&] { return app.Exists(L"keywords.txt"); }, kWait));
+  EXPECT_EQ(app.ReadFile(L"keywords.txt"), "\x83\x8d\x83\x93\r\nRiichi\r\n") << "code page 932, CR LF";
+
+  // On with all users logged: an unwatched user's line with a keyword stands out.
+  ChooseFromGridMenu(app, kAlerts);
+  app.Deliver(L"\r\nsomeone\t>それ、ロンです");
+  app.Deliver(L"\r\nsomeone\t>ろん");
+  app.Deliver(L"\r\nsomeone\t>RIICHI!");
+  app.Deliver(L"\r\nsomeone\t>end");
+  ASSERT_TRUE(waitUntil([&] { return app.Rows() == 5; }, kWait));
+  Settle(1000);
+  const uint32_t plain = Rgb(GetSysColor(COLOR_WINDOW));
+  EXPECT_NE(RowBackground(app.Grid(), 0), plain) << "ロン";
+  EXPECT_EQ(RowBackground(app.Grid(), 1), plain) << "ろん is another word";
+  EXPECT_NE(RowBackground(app.Grid(), 2), plain) << "RIICHI, letter case ignored";
+  EXPECT_EQ(app.CloseAndWait(), 0u);
+}
+
+TEST(AlertSettings, ASettingsFileFromBeforeStaysAsItWasAndASwitchIsKept) {
+  HoroneApp app;
+  app.WriteFile(L"horone.INI", "[Mine]\r\nkey=value\r\n");
+  app.Start();
+  EXPECT_EQ(app.CloseAndWait(), 0u);
+  const std::string before = app.ReadFile(L"horone.INI");
+  ASSERT_NE(before.find("[Form]"), std::string::npos) << before;
+  EXPECT_EQ(before.find("[Alert]"), std::string::npos) << before;
+
+  // A run that never touches the alerts leaves the file byte for byte.
+  app.Start();
+  app.Deliver(L"\r\nalice\t>hello");
+  ASSERT_TRUE(waitUntil([&] { return app.Rows() == 2; }, kWait));
+  EXPECT_EQ(app.CloseAndWait(), 0u);
+  EXPECT_EQ(app.ReadFile(L"horone.INI"), before);
+
+  // Switched on: the section is written and read at the next start.
+  app.Start();
+  app.Command(kAlert1);
+  EXPECT_EQ(app.CloseAndWait(), 0u);
+  const std::string after = app.ReadFile(L"horone.INI");
+  EXPECT_NE(after.find("[Alert]\r\nEnabled=1\r\nSound=0\r\n"), std::string::npos) << after;
+  EXPECT_NE(after.find("[Mine]\r\nkey=value\r\n"), std::string::npos) << after;
+}
+
+}  // namespace
+}  // namespace horonetest
