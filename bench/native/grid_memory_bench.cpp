@@ -3,7 +3,9 @@
 // realistic cells: place "第12卓 東南戦", today's date, a time that moves on
 // one second every 12 lines, users of 4 to 12 bytes, contents of 10 to 60
 // bytes. The heap the grid holds afterwards, less the user and content
-// bytes, is the cost of a row.
+// bytes, is the cost of a row. Every fourth row is marked as it is written,
+// as an alert marks a row; marking every other row afterwards gives what
+// the mark itself costs a row.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -67,6 +69,7 @@ int main() {
     grid->SetCell(2, r, time);
     grid->SetCell(3, r, user);
     grid->SetCell(4, r, content);
+    if (r % 4 == 0) grid->MarkRow(r);
     textBytes += static_cast<double>(user.size() + content.size());
     if (r == 1 || r % 333333 == 0) probes.emplace_back(r, user + "|" + content + "|" + time);
   }
@@ -74,7 +77,8 @@ int main() {
   for (const auto& [row, expected] : probes) {
     const std::string got = std::string(grid->Cell(3, row)) + "|" + std::string(grid->Cell(4, row)) + "|" +
                             std::string(grid->Cell(2, row));
-    if (got != expected || grid->Cell(0, row) != place || grid->Cell(1, row) != date) {
+    if (got != expected || grid->Cell(0, row) != place || grid->Cell(1, row) != date ||
+        grid->RowMarked(row) != (row % 4 == 0)) {
       std::fprintf(stderr, "grid_memory_bench: row %d reads back wrong\n", row);
       return 1;
     }
@@ -82,6 +86,15 @@ int main() {
   if (grid->RowCount() != kRows + 2 || grid->Cell(3, 0) != "ユーザ名") {
     std::fprintf(stderr, "grid_memory_bench: wrong row count or header\n");
     return 1;
+  }
+
+  for (int r = 1; r <= kRows; ++r) grid->MarkRow(r);
+  const HeapFigures marked = Heap();
+  for (const auto& [row, expected] : probes) {
+    if (!grid->RowMarked(row) || grid->Cell(3, row) != expected.substr(0, expected.find('|'))) {
+      std::fprintf(stderr, "grid_memory_bench: row %d lost its mark or its user\n", row);
+      return 1;
+    }
   }
 
   const double heap = static_cast<double>(after.mallocBytes - before.mallocBytes);
@@ -93,6 +106,8 @@ int main() {
   Print("grid_heap_beyond_text_per_row", (heap - textBytes) / kRows, "bytes", 1);
   Print("grid_blocks_beyond_text_per_row", (held - textBytes) / kRows, "bytes", 1);
   Print("grid_peak_heap_beyond_text_per_row", (peak - textBytes) / kRows, "bytes", 1);
+  Print("grid_mark_heap_per_row",
+        (static_cast<double>(marked.mallocBytes) - static_cast<double>(after.mallocBytes)) / (kRows - kRows / 4), "bytes", 2);
   Print("grid_empty_heap", static_cast<double>(before.mallocBytes - empty.mallocBytes), "bytes");
   grid.reset();
   const HeapFigures freed = Heap();
