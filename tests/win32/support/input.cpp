@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <exception>
+
 namespace wintest {
 
 namespace {
@@ -90,7 +92,13 @@ void keyUp(HWND target, UINT vk, Delivery how) {
 
 void pressKey(HWND target, UINT vk, Delivery how) {
   keyDown(target, vk, how);
-  keyUp(target, vk, how);
+  // A key that closes its window (Enter or Escape in a popup menu) can
+  // leave no window for its release by the time it is sent.
+  try {
+    keyUp(target, vk, how);
+  } catch (const std::exception&) {
+    if (IsWindow(target)) throw;
+  }
 }
 
 void postCommand(HWND window, WORD id) { postMessage(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
