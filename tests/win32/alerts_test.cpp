@@ -180,6 +180,7 @@ TEST_F(Alerts, KeywordsTypedIntoTheKeywordWindowReachTheirFileAndMatch) {
   }
   EXPECT_EQ(listBoxItem(list, 0), L"ロン");
   EXPECT_FALSE(app.Exists(L"keywords.txt")) << "written before the window closed";
+  saveWindowScreenshot(box, currentExeDir() + L"\\keyword-box.png");
 
   HWND closeButton = nullptr;
   for (HWND h : childWindows(box, L"Button")) {
