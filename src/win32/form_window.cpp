@@ -283,6 +283,7 @@ LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void FormWindow::FlashIfBehind() {
+  if (flashing_) return;  // flashing already, until the program comes forward
   DWORD pid = 0;
   if (HWND front = GetForegroundWindow()) GetWindowThreadProcessId(front, &pid);
   if (pid == GetCurrentProcessId()) return;
