@@ -148,6 +148,11 @@ TEST_F(Alerts, AWatchedLineStandsOutAndFlashesTheWindowOnlyWhileAnotherIsInFront
       << "no request to flash ホロネ's window; the requests seen:\n"
       << ::testing::PrintToString(requests.Lines());
   EXPECT_EQ(requests.Attention("remove", title), 0);
+  // More watched lines while it flashes ask for nothing more.
+  app.Deliver(L"\r\nwatched\t>もしもし");
+  ASSERT_TRUE(waitUntil([&] { return app.Rows() == 7; }, kWait));
+  Settle(1000);
+  EXPECT_EQ(requests.Attention("add", title), 1);
 
   // Brought to the front, it stops.
   ASSERT_TRUE(realClick(screenCenterOf(app.Status())));
