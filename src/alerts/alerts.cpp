@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "base/integer.h"
 #include "base/text.h"
@@ -261,10 +262,11 @@ std::uint64_t WatchAnswers::Hash(std::string_view name) {
 const bool* WatchAnswers::Find(std::string_view name, std::uint64_t hash) const {
   if (slots_.empty()) return nullptr;
   const size_t mask = slots_.size() - 1;
+  const auto low = static_cast<std::uint32_t>(hash);
   for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
-    if (!slot.used) return nullptr;
-    if (slot.hash == hash && slot.name == name) return &slot.watched;
+    if (slot.round != round_) return nullptr;
+    if (slot.hash == low && slot.name == name) return &slot.watched;
   }
 }
 
@@ -274,26 +276,33 @@ void WatchAnswers::Keep(std::string_view name, std::uint64_t hash, bool watched)
     // Twice as many slots (64 at first), the kept names moved over.
     std::vector<Slot> old = std::move(slots_);
     slots_ = std::vector<Slot>(std::max<size_t>(64, 2 * old.size()));
-    size_ = 0;
     for (Slot& slot : old) {
-      if (slot.used) Place(std::move(slot));
+      if (slot.round == round_) std::swap(slots_[FreeSlot(slot.hash)], slot);
     }
   }
-  Place(Slot{std::string(name), hash, true, watched});
-}
-
-void WatchAnswers::Place(Slot slot) {
-  const size_t mask = slots_.size() - 1;
-  size_t i = static_cast<size_t>(slot.hash) & mask;
-  while (slots_[i].used) i = (i + 1) & mask;
-  slots_[i] = std::move(slot);
+  Slot& slot = slots_[FreeSlot(hash)];
+  slot.name.assign(name);  // the buffer of a name dropped before is reused
+  slot.hash = static_cast<std::uint32_t>(hash);
+  slot.round = round_;
+  slot.watched = watched;
   ++size_;
 }
 
+size_t WatchAnswers::FreeSlot(std::uint64_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  size_t i = static_cast<size_t>(hash) & mask;
+  while (slots_[i].round == round_) i = (i + 1) & mask;
+  return i;
+}
+
 void WatchAnswers::Clear() {
-  // The slots stay, emptied: a table that filled once will fill again.
-  for (Slot& slot : slots_) slot = Slot{};
+  // The slots of the rounds before count as free; once in 2^32 rounds the
+  // count starts again, every slot marked free.
   size_ = 0;
+  if (++round_ == 0) {
+    for (Slot& slot : slots_) slot.round = 0;
+    round_ = 1;
+  }
 }
 
 void Alerts::LoadSettings(const std::string& settingsPath) {
