@@ -28,14 +28,18 @@ namespace horone {
 // by class, a letter's two cases and the full-width letters' trail bytes
 // falling together, so that the moves hold whatever the boundaries of the
 // characters; the tables are indexed by the two bytes as they stand, their
-// classes folded in when they are made. Where a keyword could end, the
-// classes of the window's first three or four bytes (its fingerprint) are
-// set beside those of each keyword that ends so; only a keyword whose
-// fingerprint is the same is compared, as whole characters, and only then
-// are the content's characters counted up to the window, once per line and
-// never twice over the same bytes. With a shorter keyword, every character
-// is looked at: its first two bytes, lowered, index the keywords that begin
-// with them.
+// classes folded in when they are made. Where a keyword could end (the
+// window's last two bytes of the class of its last two in the window), the
+// classes of the window's first two bytes (its fingerprint) are set beside
+// those of each keyword that ends so: with a window of four bytes, every
+// byte of it is then checked by class. Only a keyword whose fingerprint is
+// the same is compared, as whole characters, and only then are the
+// content's characters counted up to the window, once per line and never
+// twice over the same bytes. After that place, the window moves on by as
+// much as the other keywords allow, not by one byte. With a shorter
+// keyword, every character is looked at: its first two bytes, lowered,
+// index the keywords that begin with them. Up to 65 535 keywords use the
+// window.
 class KeywordMatcher {
  public:
   // Empty entries are left out.
@@ -67,7 +71,7 @@ class KeywordMatcher {
   // when the content ends there: index first * kSeconds + second.
   static constexpr unsigned kEnd = 256;
   static constexpr unsigned kSeconds = 257;
-  // The keywords of a start or an end: members_[from, to) are their indexes.
+  // The keywords of a start: members_[from, to) are their indexes.
   struct Range {
     std::uint32_t from = 0, to = 0;
   };
@@ -90,7 +94,7 @@ class KeywordMatcher {
   // The window's length (the shortest keyword's), 0 when it is under three
   // bytes and every character is looked at.
   std::size_t window_ = 0;
-  // Per window's last two bytes as they stand (first | second << 8): how
+  // Per window's last two bytes as they stand (one 16-bit load): how
   // far the window moves on, and when 0, the index in ends_ of the first
   // keyword whose first window_ bytes end with bytes of their classes.
   std::vector<std::uint8_t> shift_ = std::vector<std::uint8_t>(65536);
