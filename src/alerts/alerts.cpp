@@ -81,9 +81,10 @@ void KeywordMatcher::Set(const std::vector<std::string>& keywords) {
   if (shortest >= 3) {
     // How far the window may move: by how many bytes its last two bytes
     // stand before the end of some keyword's first `window` bytes, by
-    // class, then per pair of bytes as they stand.
-    // After the keywords that end at the window's end were compared, the
-    // window moves on by as much as the others let it.
+    // class, then per pair of bytes as they stand. Once the keywords that
+    // end at the window's end were compared, it moves on by as much as the
+    // places of its last two bytes in the other keywords let it (`next`,
+    // at least 1).
     const size_t window = std::min<size_t>(shortest, 255);
     std::vector<std::uint8_t> shiftByClass(65536, static_cast<std::uint8_t>(window - 1));
     std::vector<std::uint8_t> nextByClass(65536, static_cast<std::uint8_t>(window - 1));
