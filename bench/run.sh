@@ -78,18 +78,27 @@ run_native() {
     done
     # The alerts' match of a logged line: 100 keywords and 10 000 names, all
     # users logged, lines that match nothing (both checks run to the end).
-    # Then the keywords alone (an empty watch list), and the whole of
-    # OnLogged while the watch list filters (the intake has looked up).
-    local match keywords filtered
-    match=$(callgrind_per_line horone_alerts_bench match)
+    # The watch list's answer is kept per user: a line of a user seen
+    # before (a lobby of 50 speakers) and a line of a new user (every line
+    # another name). Then the keywords alone (the matcher by itself), and
+    # the whole of OnLogged while the watch list filters (the intake has
+    # looked up).
+    local seen new keywords filtered
+    seen=$(callgrind_per_line horone_alerts_bench seen_user)
+    new=$(callgrind_per_line horone_alerts_bench new_user)
     keywords=$(callgrind_per_line horone_alerts_bench keywords)
     filtered=$(callgrind_per_line horone_alerts_bench filtered)
-    echo "alerts_match_instructions_per_line: $match instructions"
+    echo "alerts_match_seen_user_instructions_per_line: $seen instructions"
+    echo "alerts_match_new_user_instructions_per_line: $new instructions"
     echo "alerts_keywords_alone_instructions_per_line: $keywords instructions"
     echo "alerts_on_logged_watch_list_filtering_instructions_per_line: $filtered instructions"
     for tag in all_users watch_10000; do
-      awk -v a="$match" -v b="${intake_at_0[$tag]}" -v t="$tag" \
-        'BEGIN {printf "alerts_match_vs_intake_%s_instructions: %.1f %%\n", t, 100 * a / b}'
+      for user in seen new; do
+        local n
+        [ "$user" = seen ] && n=$seen || n=$new
+        awk -v a="$n" -v b="${intake_at_0[$tag]}" -v t="$tag" -v u="$user" \
+          'BEGIN {printf "alerts_match_%s_user_vs_intake_%s_instructions: %.1f %%\n", u, t, 100 * a / b}'
+      done
     done
     awk -v a="$keywords" -v b="${intake_at_0[all_users]}" \
       'BEGIN {printf "alerts_keywords_alone_vs_intake_all_users_instructions: %.1f %%\n", 100 * a / b}'

@@ -2,6 +2,14 @@
 // keywords and a watch list of 10 000 names, every user logged (so the match
 // looks each user up itself), lines of users who are not on the list and
 // whose content holds no keyword, so that both checks run to their end.
+//
+// The lookup's answer is kept per user name, so two cases are measured:
+// a lobby whose 50 speakers talk in turn (every line's user was seen
+// before: the kept answer), and a stream in which every line's user is new
+// (the lookup itself, the answer kept, and every 4 096 names the table
+// started afresh). The keywords are also measured alone (the matcher
+// without Alerts), and OnLogged while the watch list filters.
+//
 // With --profile, one run for callgrind: run.sh reports the instructions per
 // line, which do not depend on the machine's load.
 #include <cstdio>
@@ -18,8 +26,9 @@ namespace {
 using namespace bench;
 
 constexpr int kKeywords = 100;
-constexpr int kRing = 4096;       // distinct lines, matched in turn
-constexpr int kLines = 65536;     // lines measured
+constexpr int kRing = 4096;    // distinct contents, matched in turn
+constexpr int kLines = 65536;  // lines measured
+constexpr int kSpeakers = 50;  // a lobby's users who speak
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "alerts_bench: %s\n", what);
@@ -43,54 +52,88 @@ struct Line {
   std::string user, content;
 };
 
+// Who speaks: the lobby's 50 users in a random order, or a new user on
+// every line.
+enum class Users { Lobby, New };
+
 // The lines and their match: a main window whose watch list holds 10 000
-// names (all users logged) and alerts over it with the keywords (or none).
+// names (all users logged) or none, and alerts over it with the keywords.
+// The warm lines come before the measured ones: in the lobby the same
+// users as the measured lines, so every answer is kept; new users are
+// other names again, so the table has grown to its full size.
 struct Setup {
   App app;
   horone::Alerts alerts{app.h.platform, app.form->ListBox1, app.form->LogAllUsers};
-  std::vector<Line> ring;
+  std::vector<std::string> keywords;
+  std::vector<Line> warm, lines;
 
-  explicit Setup(bool withWatchList) : app(withWatchList ? UserNames(10000, 11) : std::vector<std::string>{}) {
+  Setup(bool withWatchList, Users users) : app(withWatchList ? UserNames(10000, 11) : std::vector<std::string>{}) {
     app.form->CheckBox2.SetChecked(true);
     if (withWatchList && app.form->ListBox1.Count() != 10000) Fail("the watch list was not loaded");
     Random rnd(17);
-    for (const auto& k : Keywords(rnd)) alerts.AddKeyword(k);
-    const std::vector<std::string> users = UserNames(10000, 7);  // other names than the list's
-    for (int i = 0; i < kRing; ++i) ring.push_back({"~" + users[rnd.Next() % users.size()], Content(rnd)});
+    keywords = Keywords(rnd);
+    for (const auto& k : keywords) alerts.AddKeyword(k);
+    std::vector<std::string> contents;
+    for (int i = 0; i < kRing; ++i) contents.push_back(Content(rnd));
+    // Other names than the list's.
+    const std::vector<std::string> names = UserNames(users == Users::Lobby ? kSpeakers : kRing + kLines, 7);
+    for (int i = 0; i < kRing + kLines; ++i) {
+      const std::string& user =
+          users == Users::Lobby ? names[rnd.Next() % names.size()] : names[static_cast<size_t>(i)];
+      (i < kRing ? warm : lines).push_back({"~" + user, contents[static_cast<size_t>(i) % contents.size()]});
+    }
+    if (users == Users::Lobby) warm.assign(lines.begin(), lines.begin() + kRing);
   }
 };
 
-__attribute__((noinline)) int MatchAll(horone::Alerts& alerts, const std::vector<Line>& ring, int lines) {
+__attribute__((noinline)) int MatchAll(horone::Alerts& alerts, const std::vector<Line>& lines) {
   int matched = 0;
-  for (int n = 0; n < lines; ++n) {
-    const Line& line = ring[static_cast<size_t>(n) % ring.size()];
-    matched += alerts.Match(line.user, line.content) ? 1 : 0;
-  }
+  for (const Line& line : lines) matched += alerts.Match(line.user, line.content) ? 1 : 0;
+  return matched;
+}
+
+__attribute__((noinline)) int MatchKeywords(const horone::KeywordMatcher& matcher, const std::vector<Line>& lines) {
+  int matched = 0;
+  for (const Line& line : lines) matched += matcher.Matches(line.content) ? 1 : 0;
   return matched;
 }
 
 // OnLogged as the intake would call it while the watch list filters (every
 // logged line's user is on the list), alerts on, the sound off.
-__attribute__((noinline)) int OnLoggedAll(horone::Alerts& alerts, const std::vector<Line>& ring, int lines) {
+__attribute__((noinline)) int OnLoggedAll(horone::Alerts& alerts, const std::vector<Line>& lines) {
   int highlighted = 0;
-  for (int n = 0; n < lines; ++n) {
-    const Line& line = ring[static_cast<size_t>(n) % ring.size()];
-    highlighted += alerts.OnLogged(line.user, line.content).highlight ? 1 : 0;
-  }
+  for (const Line& line : lines) highlighted += alerts.OnLogged(line.user, line.content).highlight ? 1 : 0;
   return highlighted;
 }
 
 void Run() {
-  for (const bool withWatchList : {true, false}) {
-    Setup s(withWatchList);
-    if (MatchAll(s.alerts, s.ring, kRing) != 0) Fail("a line matched that should not");
+  struct Case {
+    const char* name;
+    Users users;
+  } cases[] = {{"alerts_match_seen_user_ns_per_line", Users::Lobby},
+               {"alerts_match_new_user_ns_per_line", Users::New}};
+  for (const Case& c : cases) {
+    Setup s(true, c.users);
+    if (MatchAll(s.alerts, s.warm) != 0) Fail("a line matched that should not");
     const double t0 = NowNs();
-    MatchAll(s.alerts, s.ring, kLines);
+    const int matched = MatchAll(s.alerts, s.lines);
     const double ns = NowNs() - t0;
-    Print(withWatchList ? "alerts_match_ns_per_line" : "alerts_keywords_alone_ns_per_line", ns / kLines, "ns", 1);
+    if (matched != 0) Fail("a line matched that should not");
+    Print(c.name, ns / kLines, "ns", 1);
+  }
+  {
+    Setup s(false, Users::Lobby);
+    horone::KeywordMatcher matcher;
+    matcher.Set(s.keywords);
+    MatchKeywords(matcher, s.warm);
+    const double t0 = NowNs();
+    const int matched = MatchKeywords(matcher, s.lines);
+    const double ns = NowNs() - t0;
+    if (matched != 0) Fail("a content matched that should not");
+    Print("alerts_keywords_alone_ns_per_line", ns / kLines, "ns", 1);
   }
   // The other way round: every line has a keyword, or a watched user.
-  Setup s(true);
+  Setup s(true, Users::Lobby);
   const std::vector<std::string>& names = s.app.form->ListBox1.Items();
   std::vector<Line> hits;
   for (int i = 0; i < kRing; ++i) {
@@ -98,28 +141,46 @@ void Run() {
     if (i % 2) hits.push_back({"~x", "so " + keyword + " then"});
     else hits.push_back({names[static_cast<size_t>(i) * 7 % names.size()], "hello"});
   }
-  if (MatchAll(s.alerts, hits, kRing) != kRing) Fail("a keyword or a watched user was missed");
+  for (int pass = 0; pass < 2; ++pass) {  // the answers looked up, then kept
+    if (MatchAll(s.alerts, hits) != kRing) Fail("a keyword or a watched user was missed");
+  }
   Print("alerts_keywords", kKeywords, "keywords");
   Print("alerts_watch_list", s.app.form->ListBox1.Count(), "names");
+  Print("alerts_lobby_speakers", kSpeakers, "users");
 }
 
-// "match": with the 10 000 names; "keywords": with an empty watch list;
-// "filtered": OnLogged while the watch list filters.
+// "seen_user": the lobby, every user's answer kept; "new_user": a new user
+// on every line; "keywords": the matcher alone; "filtered": OnLogged while
+// the watch list filters.
 int Profile(const std::string& what) {
-  Setup s(what != "keywords");
+  if (what == "keywords") {
+    Setup s(false, Users::Lobby);
+    horone::KeywordMatcher matcher;
+    matcher.Set(s.keywords);
+    MatchKeywords(matcher, s.warm);
+    CALLGRIND_START_INSTRUMENTATION;
+    const int matched = MatchKeywords(matcher, s.lines);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    if (matched != 0) Fail("a content matched that should not");
+    std::printf("profiled_lines: %d lines\n", kLines);
+    return 0;
+  }
   if (what == "filtered") {
+    Setup s(true, Users::Lobby);
     s.app.form->CheckBox2.SetChecked(false);
     s.alerts.UserSetEnabled(true);
     CALLGRIND_START_INSTRUMENTATION;
-    const int highlighted = OnLoggedAll(s.alerts, s.ring, kLines);
+    const int highlighted = OnLoggedAll(s.alerts, s.lines);
     CALLGRIND_STOP_INSTRUMENTATION;
     if (highlighted != kLines) Fail("a logged line was not highlighted");
     std::printf("profiled_lines: %d lines\n", kLines);
     return 0;
   }
-  MatchAll(s.alerts, s.ring, kRing);  // warm
+  if (what != "seen_user" && what != "new_user") Fail("no such profile");
+  Setup s(true, what == "seen_user" ? Users::Lobby : Users::New);
+  if (MatchAll(s.alerts, s.warm) != 0) Fail("a line matched that should not");
   CALLGRIND_START_INSTRUMENTATION;
-  const int matched = MatchAll(s.alerts, s.ring, kLines);
+  const int matched = MatchAll(s.alerts, s.lines);
   CALLGRIND_STOP_INSTRUMENTATION;
   if (matched != 0) Fail("a line matched that should not");
   std::printf("profiled_lines: %d lines\n", kLines);
@@ -128,7 +189,7 @@ int Profile(const std::string& what) {
 
 }  // namespace
 
-// No arguments: the timed runs. "--profile match|keywords|filtered": for callgrind.
+// No arguments: the timed runs. "--profile seen_user|new_user|keywords|filtered": for callgrind.
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--profile") return Profile(argv[2]);
   Run();

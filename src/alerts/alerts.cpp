@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <utility>
 
 #include "base/integer.h"
 #include "base/text.h"
@@ -30,6 +32,21 @@ constexpr std::array<std::uint8_t, 256> kClass = [] {
 
 unsigned ClassPair(unsigned first, unsigned second) { return unsigned{kClass[first]} << 8 | kClass[second]; }
 
+// How far a character that begins with the byte reaches: 2 for a lead byte.
+constexpr std::array<std::uint8_t, 256> kCharacterBytes = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (unsigned b = 0; b < 256; ++b) t[b] = IsLeadByte(static_cast<char>(b)) ? 2 : 1;
+  return t;
+}();
+
+// Two bytes as the window's tables index them: one load, in the machine's
+// byte order, which the tables are made in too.
+unsigned BytePair(const unsigned char* bytes) {
+  std::uint16_t pair;
+  std::memcpy(&pair, bytes, 2);
+  return pair;
+}
+
 }  // namespace
 
 std::uint16_t KeywordMatcher::AddRange(const std::vector<std::uint32_t>& keywords) {
@@ -43,6 +60,7 @@ std::uint16_t KeywordMatcher::AddRange(const std::vector<std::uint32_t>& keyword
 void KeywordMatcher::Set(const std::vector<std::string>& keywords) {
   keywords_.clear();
   members_.clear();
+  ends_.clear();
   ranges_.assign(1, Range{});  // index 0: none
   std::fill(start_.begin(), start_.end(), std::uint16_t{0});
   std::fill(end_.begin(), end_.end(), std::uint16_t{0});
@@ -62,25 +80,48 @@ void KeywordMatcher::Set(const std::vector<std::string>& keywords) {
   for (const Keyword& k : keywords_) shortest = std::min(shortest, k.lowered.size());
   if (shortest >= 3) {
     // How far the window may move: by how many bytes its last two bytes
-    // stand before the end of some keyword's first `window` bytes.
+    // stand before the end of some keyword's first `window` bytes, by
+    // class, then per pair of bytes as they stand. Once the keywords that
+    // end at the window's end were compared, it moves on by as much as the
+    // places of its last two bytes in the other keywords let it (`next`,
+    // at least 1).
     const size_t window = std::min<size_t>(shortest, 255);
-    std::fill(shift_.begin(), shift_.end(), static_cast<std::uint8_t>(window - 1));
-    std::vector<std::vector<std::uint32_t>> byEnd(65536);
+    std::vector<std::uint8_t> shiftByClass(65536, static_cast<std::uint8_t>(window - 1));
+    std::vector<std::uint8_t> nextByClass(65536, static_cast<std::uint8_t>(window - 1));
+    std::vector<std::vector<std::uint32_t>> byEnd(65536);  // per class pair
     for (std::uint32_t i = 0; i < keywords_.size(); ++i) {
       const auto* k = reinterpret_cast<const unsigned char*>(keywords_[i].lowered.data());
       for (size_t q = 2; q <= window; ++q) {
         const unsigned pair = ClassPair(k[q - 2], k[q - 1]);
-        shift_[pair] = std::min(shift_[pair], static_cast<std::uint8_t>(window - q));
+        shiftByClass[pair] = std::min(shiftByClass[pair], static_cast<std::uint8_t>(window - q));
+        if (q < window) nextByClass[pair] = std::min(nextByClass[pair], static_cast<std::uint8_t>(window - q));
       }
       byEnd[ClassPair(k[window - 2], k[window - 1])].push_back(i);
     }
-    window_ = window;
-    for (size_t pair = 0; pair < byEnd.size(); ++pair) {
-      if (byEnd[pair].empty()) continue;
-      end_[pair] = AddRange(byEnd[pair]);
-      if (end_[pair] == 0) window_ = 0;  // more ends than a table entry can name
+    if (keywords_.size() <= 0xFFFF) {  // every member's index fits the table
+      window_ = window;
+      // Per class pair, its keywords in a run of ends_, the last one marked.
+      ends_.assign(1, End{});  // index 0: none
+      std::vector<std::uint16_t> endByClass(65536);
+      for (size_t pair = 0; pair < byEnd.size(); ++pair) {
+        if (byEnd[pair].empty()) continue;
+        endByClass[pair] = static_cast<std::uint16_t>(ends_.size());
+        for (const std::uint32_t i : byEnd[pair]) {
+          const auto* k = reinterpret_cast<const unsigned char*>(keywords_[i].lowered.data());
+          ends_.push_back({i, Fingerprint(k), false, nextByClass[pair]});
+        }
+        ends_.back().last = true;
+      }
+      for (unsigned first = 0; first < 256; ++first) {
+        for (unsigned second = 0; second < 256; ++second) {
+          const unsigned char two[2] = {static_cast<unsigned char>(first), static_cast<unsigned char>(second)};
+          const unsigned byClass = ClassPair(first, second);
+          shift_[BytePair(two)] = shiftByClass[byClass];
+          end_[BytePair(two)] = endByClass[byClass];
+        }
+      }
+      return;
     }
-    if (window_ != 0) return;
   }
 
   // Per start of two bytes, the keywords that begin with them, and those of
@@ -129,26 +170,37 @@ bool KeywordMatcher::Matches(std::string_view content) const {
   return window_ != 0 ? MatchesBySkips(bytes, content.size()) : MatchesByCharacters(bytes, content.size());
 }
 
+std::uint16_t KeywordMatcher::Fingerprint(const unsigned char* bytes) {
+  return static_cast<std::uint16_t>(ClassPair(bytes[0], bytes[1]));
+}
+
 bool KeywordMatcher::MatchesBySkips(const unsigned char* bytes, size_t n) const {
   const std::uint8_t* const shift = shift_.data();
+  const std::uint16_t* const end = end_.data();
+  const End* const ends = ends_.data();
+  const size_t window = window_;
   size_t boundary = 0;  // a character's first byte, at or before the window
-  for (size_t last = window_ - 1; last < n;) {
-    const unsigned pair = ClassPair(bytes[last - 1], bytes[last]);
+  for (size_t last = window - 1; last < n;) {
+    const unsigned pair = BytePair(bytes + last - 1);
     if (const unsigned move = shift[pair]) {
       last += move;
       continue;
     }
-    // Some keyword's first window_ bytes may end here: a keyword starts
-    // only at a character's first byte.
-    const size_t at = last + 1 - window_;
-    while (boundary < at) boundary += IsLeadByte(static_cast<char>(bytes[boundary])) ? 2 : 1;
-    if (boundary == at) {
-      const Range& r = ranges_[end_[pair]];
-      for (std::uint32_t k = r.from; k < r.to; ++k) {
-        if (StandsAt(keywords_[members_[k]], bytes, at, n)) return true;
+    // Some keyword's first window bytes may end here: those whose
+    // fingerprint is the window's are compared, from a character's first
+    // byte only.
+    const size_t at = last + 1 - window;
+    const std::uint16_t print = Fingerprint(bytes + at);
+    const End* const first = ends + end[pair];
+    for (const End* e = first;; ++e) {
+      if (e->print == print) {
+        while (boundary < at) boundary += kCharacterBytes[bytes[boundary]];
+        if (boundary != at) break;
+        if (StandsAt(keywords_[e->keyword], bytes, at, n)) return true;
       }
+      if (e->last) break;
     }
-    ++last;
+    last += first->next;
   }
   return false;
 }
@@ -172,6 +224,86 @@ bool KeywordMatcher::MatchesByCharacters(const unsigned char* bytes, size_t n) c
     at += lead ? 2 : 1;
   }
   return false;
+}
+
+std::uint64_t WatchAnswers::Hash(std::string_view name) {
+  // Eight bytes at a time, the last eight overlapping what came before
+  // (whole bytes when there are fewer), mixed by multiplying: no 128-bit
+  // products, which the 32-bit build lacks.
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+  const size_t n = name.size();
+  auto load8 = [](const unsigned char* at) {
+    std::uint64_t v;
+    std::memcpy(&v, at, 8);
+    return v;
+  };
+  auto load4 = [](const unsigned char* at) {
+    std::uint32_t v;
+    std::memcpy(&v, at, 4);
+    return std::uint64_t{v};
+  };
+  auto mix = [](std::uint64_t h, std::uint64_t v) {
+    h = (h ^ v) * kMul;
+    return h ^ (h >> 29);
+  };
+  std::uint64_t h = n * kMul;
+  if (n >= 8) {
+    size_t i = 0;
+    for (; i + 8 < n; i += 8) h = mix(h, load8(p + i));
+    h = mix(h, load8(p + n - 8));
+  } else if (n >= 4) {
+    h = mix(h, load4(p) << 32 | load4(p + n - 4));
+  } else if (n > 0) {
+    h = mix(h, std::uint64_t{p[0]} << 16 | std::uint64_t{p[n / 2]} << 8 | p[n - 1]);
+  }
+  return mix(h, h >> 32);
+}
+
+const bool* WatchAnswers::Find(std::string_view name, std::uint64_t hash) const {
+  if (slots_.empty()) return nullptr;
+  const size_t mask = slots_.size() - 1;
+  const auto low = static_cast<std::uint32_t>(hash);
+  for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.round != round_) return nullptr;
+    if (slot.hash == low && slot.name == name) return &slot.watched;
+  }
+}
+
+void WatchAnswers::Keep(std::string_view name, std::uint64_t hash, bool watched) {
+  if (size_ >= kMaxNames) Clear();
+  if (2 * (size_ + 1) > slots_.size()) {
+    // Twice as many slots (64 at first), the kept names moved over.
+    std::vector<Slot> old = std::move(slots_);
+    slots_ = std::vector<Slot>(std::max<size_t>(64, 2 * old.size()));
+    for (Slot& slot : old) {
+      if (slot.round == round_) std::swap(slots_[FreeSlot(slot.hash)], slot);
+    }
+  }
+  Slot& slot = slots_[FreeSlot(hash)];
+  slot.name.assign(name);  // the buffer of a name dropped before is reused
+  slot.hash = static_cast<std::uint32_t>(hash);
+  slot.round = round_;
+  slot.watched = watched;
+  ++size_;
+}
+
+size_t WatchAnswers::FreeSlot(std::uint64_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  size_t i = static_cast<size_t>(hash) & mask;
+  while (slots_[i].round == round_) i = (i + 1) & mask;
+  return i;
+}
+
+void WatchAnswers::Clear() {
+  // The slots of the rounds before count as free; once in 2^32 rounds the
+  // count starts again, every slot marked free.
+  size_ = 0;
+  if (++round_ == 0) {
+    for (Slot& slot : slots_) slot.round = 0;
+    round_ = 1;
+  }
 }
 
 void Alerts::LoadSettings(const std::string& settingsPath) {
@@ -229,8 +361,22 @@ bool Alerts::SaveKeywords() {
 }
 
 bool Alerts::Match(std::string_view user, std::string_view content) {
-  // The keywords first: they cost less than the lookup's comparisons.
-  return matcher_.Matches(content) || watchList_.ContainsEqual(user);
+  // The keywords first: a line that holds one needs no lookup, whose first
+  // time for a user costs the most.
+  return matcher_.Matches(content) || Watched(user);
+}
+
+bool Alerts::Watched(std::string_view user) {
+  const std::uint32_t generation = watchList_.Generation();
+  if (generation != watchGeneration_) {
+    watched_.Clear();
+    watchGeneration_ = generation;
+  }
+  const std::uint64_t hash = WatchAnswers::Hash(user);
+  if (const bool* known = watched_.Find(user, hash)) return *known;
+  const bool watched = watchList_.ContainsEqual(user);
+  watched_.Keep(user, hash, watched);
+  return watched;
 }
 
 AlertActions Alerts::OnLogged(std::string_view user, std::string_view content) {

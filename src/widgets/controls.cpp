@@ -72,6 +72,7 @@ int ListBox::Add(std::string item) {
   }
   const int index = static_cast<int>(at - items_.begin());
   items_.insert(at, std::move(item));
+  ++generation_;
   if (itemIndex_ >= index) ++itemIndex_;
   Notify(Change::ItemInsert, index);
   return index;
@@ -86,12 +87,14 @@ void ListBox::Replace(std::vector<std::string> items) {
                      [&](const std::string& a, const std::string& b) { return collation_(a, b) < 0; });
   }
   items_ = std::move(items);
+  ++generation_;
   Notify(Change::Items);
 }
 
 void ListBox::Delete(int index) {
   if (index < 0 || index >= Count()) return;
   items_.erase(items_.begin() + index);
+  ++generation_;
   if (itemIndex_ == index) itemIndex_ = -1;
   else if (itemIndex_ > index) --itemIndex_;
   Notify(Change::ItemDelete, index);

@@ -184,7 +184,10 @@ class ListBox : public Control {
       : Control(Kind::ListBox, std::move(name), parent, design, tabOrder) {}
   std::function<void()> onClick;
 
-  void SetSorted(Collation collation) { collation_ = std::move(collation); }
+  void SetSorted(Collation collation) {
+    collation_ = std::move(collation);
+    ++generation_;
+  }
   const std::vector<std::string>& Items() const { return items_; }
   int Count() const { return static_cast<int>(items_.size()); }
   // Inserts at the sorted place (after the entries that compare equal);
@@ -194,6 +197,10 @@ class ListBox : public Control {
   void Delete(int index);
   // Whether some entry equals `text` under the collation (binary search).
   bool ContainsEqual(std::string_view text) const;
+  // Changes with every change of the entries or of the collation (Add,
+  // Replace, Delete, SetSorted), not with the selection: an answer of
+  // ContainsEqual kept with it holds while it stays the same.
+  std::uint32_t Generation() const { return generation_; }
 
   int ItemIndex() const { return itemIndex_; }
   void SetItemIndex(int index);
@@ -208,6 +215,7 @@ class ListBox : public Control {
   Collation collation_;
   std::vector<std::string> items_;
   int itemIndex_ = -1;
+  std::uint32_t generation_ = 0;
 };
 
 struct StatusPanel {
