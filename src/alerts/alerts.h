@@ -185,6 +185,7 @@ class Alerts {
   bool SaveKeywords();
   // The file existed at start and could not be read.
   bool KeywordsUnreadable() const { return !readable_; }
+  std::string KeywordsPath() const { return file_.Path(); }
 
   // Whether a line matches: its user is on the watch list (the list box's
   // own lookup, under the comparison rule for list texts) or its content

@@ -1,8 +1,9 @@
 // The alerts' handlers: the two switches of the grid's menu, the keyword
 // window and what a logged line does. The matching and the files are
 // alerts/'s.
+#include <algorithm>
+
 #include "app/form2.h"
-#include "base/path.h"
 #include "base/text.h"
 
 namespace horone {
@@ -28,25 +29,15 @@ void TForm2::Keywords1Click() {
   KeywordBox.Show();
 }
 
-namespace {
-// Whether `keywords` holds `keyword`, byte for byte.
-bool Holds(const StringList& keywords, const std::string& keyword) {
-  for (const std::string& k : keywords) {
-    if (k == keyword) return true;
-  }
-  return false;
-}
-}  // namespace
-
 void TForm2::AddKeyword(const std::string& keyword) {
-  if (Holds(alerts_.Keywords(), keyword)) return;
+  const StringList& keywords = alerts_.Keywords();
+  if (std::find(keywords.begin(), keywords.end(), keyword) != keywords.end()) return;  // byte for byte
   // A keyword file that exists but could not be read is kept as it is: the
   // user learns it at the first change, which then lasts only this run.
   if (alerts_.KeywordsUnreadable() && !keywordsUnreadableShown_) {
     keywordsUnreadableShown_ = true;
-    platform_.dialogs.ShowMessage(Format1(
-        "ファイル %s は開けません",
-        platform_.locale.PathForDisplay(FolderOf(platform_.files.ExecutablePath()) + "keywords.txt")));
+    platform_.dialogs.ShowMessage(
+        Format1("ファイル %s は開けません", platform_.locale.PathForDisplay(alerts_.KeywordsPath())));
   }
   alerts_.AddKeyword(keyword);
   KeywordBox.ShowKeywords(alerts_.Keywords());

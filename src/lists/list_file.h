@@ -25,9 +25,10 @@ class ListFile {
   // Replaces the file through a temporary one; the error "ファイル ... を
   // 作成できません" when it cannot be written.
   void Write(const StringList& entries);
+  // The file's full path: its name in the program's folder.
+  std::string Path() const;
 
  private:
-  std::string Path() const;
   Platform& platform_;
   const char* name_;
   Unreadable unreadable_;
