@@ -6,7 +6,7 @@ set -euo pipefail
 need=(cmake ninja-build g++ binutils clang libclang-rt-14-dev llvm-14 googletest
       g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
       wine wine64 fonts-wine xvfb xauth x11-utils xdotool imagemagick libx11-dev
-      fonts-ipafont-gothic fonts-ipafont-mincho locales zip unzip procps e2fsprogs faketime)
+      fonts-ipafont-gothic fonts-ipafont-mincho locales zip unzip procps e2fsprogs faketime openbox)
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo

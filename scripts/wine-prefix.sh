@@ -10,7 +10,9 @@
 #   path     print the prefix's path
 #
 # HORONE_WINE_DPI (e.g. 144) gives a newly prepared prefix that many pixels
-# per inch; use a prefix of its own for it.
+# per inch; HORONE_WINE_MANAGED=1 one whose windows a window manager manages
+# (for the runs under openbox, see wine-run.sh); use a prefix of its own for
+# each.
 #
 # The prefix is HORONE_WINEPREFIX, else WINEPREFIX, else <repo>/build/wineprefix.
 # Preparing it, once: wineboot -i (without the Mono/Gecko installers and
@@ -114,10 +116,14 @@ horone_write_settings_reg() {
     echo
     # Unmanaged windows: there is no window manager under Xvfb, and for a
     # managed window Wine waits 2 s for one whenever the window is hidden or
-    # destroyed. Unmanaged, Wine also draws the captions itself.
-    echo '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]'
-    echo '"Managed"="N"'
-    echo
+    # destroyed. Unmanaged, Wine also draws the captions itself. A prefix
+    # for the runs under a window manager (HORONE_WINE_MANAGED=1) hands its
+    # windows to it, as on a user's desktop.
+    if [ -z "${HORONE_WINE_MANAGED:-}" ]; then
+      echo '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]'
+      echo '"Managed"="N"'
+      echo
+    fi
     if [ -n "${HORONE_WINE_DPI:-}" ]; then
       # The screen's pixels per inch, as a user's display setting would be.
       echo '[HKEY_CURRENT_USER\Control Panel\Desktop]'

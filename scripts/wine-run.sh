@@ -12,6 +12,11 @@
 #   logging  WINEDEBUG = HORONE_WINEDEBUG, else -all.
 #   display  DISPLAY must be set: run the tests inside one
 #              xvfb-run -a -s "-screen 0 1280x1024x24" ctest ...
+#   desktop  HORONE_WM=openbox: a window manager runs on the display while
+#            the program runs (started here if the display has none, ended
+#            with the program), as on every user's desktop: clicks on a
+#            caption activate, and the keyboard focus follows activation.
+#            Use it with a prefix prepared with HORONE_WINE_MANAGED=1.
 #
 # 32-bit programs. Wine's i386 loader is a 32-bit Linux program. Some kernels
 # (ia32 emulation off, as on the PVM virtual machines seen here) cannot run any
@@ -49,6 +54,29 @@ fi
 
 program=$1
 shift
+
+# The display's window manager, if it has one (EWMH's check window).
+horone_wm_running() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+if [ "${HORONE_WM:-}" = openbox ] && ! horone_wm_running; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 1 200); do
+    horone_wm_running && break
+    kill -0 "$wm_pid" 2>/dev/null || { echo "wine-run.sh: openbox did not start" >&2; exit 2; }
+    sleep 0.1
+  done
+  horone_wm_running || { echo "wine-run.sh: openbox did not take the display" >&2; kill "$wm_pid"; exit 2; }
+  # The program runs as a child, not in place of this shell, so that the
+  # window manager ends with it.
+  status=0
+  HORONE_WM= "$0" "$program" "$@" || status=$?
+  kill "$wm_pid" 2>/dev/null
+  wait "$wm_pid" 2>/dev/null
+  exit "$status"
+fi
 
 machine=$(horone_pe_machine "$program")
 case "$machine" in

@@ -27,6 +27,11 @@ TEST(Environment, CodePageAndDpiAreTheRunsOwn) {
   const int dpi = Expected("HORONE_EXPECT_DPI", 96);
   EXPECT_EQ(static_cast<int>(GetACP()), acp) << "the ANSI code page of this Wine session";
   EXPECT_EQ(ScreenDpi(), dpi) << "the screen's pixels per inch in this prefix";
+  // The runs under a window manager have one on their display.
+  if (Expected("HORONE_EXPECT_WM", 0)) {
+    EXPECT_EQ(runUnixShell("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'", {}, 60000).value_or(-1), 0)
+        << "a window manager on the display";
+  }
   HoroneApp app;
   app.Start();
   // Without a settings file the window is the layout's 937 × 411 at the DPI
