@@ -82,7 +82,8 @@ struct App {
   FakePump pump;
   FakeHook hook;
   FakeTimers timers;
-  horone::Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers};
+  FakeCourier courier{desktop};
+  horone::Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers, courier};
   std::unique_ptr<horone::TForm2> form;
   long delivered = 0;
 

@@ -105,6 +105,7 @@ TForm2::TForm2(Platform& platform)
   t1.onClick = [this] { t1Click(); };
   Timer1.onTimer = [this] { Timer1Timer(); };
   Timer2.onTimer = [this] { Timer2Timer(); };
+  platform_.courier.SetNotSent([this](const std::string& text) { ChatNotSent(text); });
 
   LayoutChildren();
 
@@ -121,6 +122,7 @@ TForm2::TForm2(Platform& platform)
 
 TForm2::~TForm2() {
   for (Timer* timer : {&Timer1, &Timer2}) platform_.timers.Stop(reinterpret_cast<std::uintptr_t>(timer));
+  platform_.courier.SetNotSent(nullptr);
 }
 
 void TForm2::FormCreate() {

@@ -93,6 +93,10 @@ class TForm2 : public Form {
 
   // Game client automation (game_handlers.cpp).
   void SendChatText();
+  // A line the game did not take (busy past the courier's wait, or its
+  // window gone): back into the input box if the user has not typed
+  // another, and said in the status bar.
+  void ChatNotSent(const std::string& text);
   void ComboBox1KeyDown(std::uint16_t& key, ShiftState shift);
   void Button9Click();
   void w1Click();

@@ -8,7 +8,20 @@
 
 namespace horone {
 
-void TForm2::SendChatText() { SendChat(platform_.desktop, ComboBox1.CurrentText()); }
+// The line is handed to the courier, which delivers it off this thread:
+// the history, the emptied input box and the buttons follow at once,
+// however long the game takes.
+void TForm2::SendChatText() { platform_.courier.Send(ComboBox1.CurrentText()); }
+
+void TForm2::ChatNotSent(const std::string& text) {
+  if (ComboBox1.CurrentText().empty()) {
+    ComboBox1.SetText(text);
+    // The text is back to be sent again, as if typed.
+    Button9.SetEnabled(true);
+    Button1.SetEnabled(true);
+  }
+  StatusBar1.SetPanelText(status_panel::kContent, kChatNotSentText + text);
+}
 
 void TForm2::ComboBox1KeyDown(std::uint16_t& key, ShiftState /*shift*/) {
   if (key != kKeyReturn) return;

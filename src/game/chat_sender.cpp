@@ -7,14 +7,28 @@
 
 namespace horone {
 
-void SendChat(GameDesktop& desktop, const std::string& text) {
+ChatDelivery DeliverChatLine(GameDesktop& desktop, const std::string& text, const std::function<void(int)>& pause) {
   const WindowHandle input = FindChatInput(desktop);
-  // No Enter without the text: a game that did not take it would, once it
-  // answers again, submit whatever its own input holds (perhaps the
-  // player's half-typed line).
-  if (!desktop.PutText(input, text)) return;
+  if (!input) return ChatDelivery::NoInput;
+  switch (desktop.PutText(input, text)) {
+    case GameDesktop::PutOutcome::Taken:
+      break;
+    case GameDesktop::PutOutcome::NotTaken:
+      return ChatDelivery::NotTaken;
+    case GameDesktop::PutOutcome::Gone:
+      return ChatDelivery::Gone;
+  }
   desktop.PostKey(input, true, kKeyReturn);
   desktop.PostKey(input, false, kKeyReturn);
+  // An empty input sends nothing on Enter, so there is nothing to see; a
+  // game that keeps the text after sending it is given the whole wait.
+  if (text.empty()) return ChatDelivery::Sent;
+  for (int waited = 0; waited < kEnterTakenWaitMs; waited += kEnterTakenPollMs) {
+    const auto now = desktop.ReadText(input);
+    if (!now || *now != text) break;
+    pause(kEnterTakenPollMs);
+  }
+  return ChatDelivery::Sent;
 }
 
 }  // namespace horone

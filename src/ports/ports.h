@@ -34,10 +34,16 @@ class GameDesktop {
   // The title, at most 63 bytes, as the system stores it: the window is
   // sent nothing, so a busy or hung game answers at once.
   virtual std::string ReadTitle(WindowHandle window) = 0;
-  // WM_SETTEXT, waited for. False when the send gave up on a window that is
-  // there but did not answer in time (a busy or hung game): the text may not
-  // be in its input. A null or vanished window gives true (nothing to wait for).
-  virtual bool PutText(WindowHandle window, const std::string& text) = 0;
+  // WM_SETTEXT, waited for as long as a busy game may take (a minute), so
+  // only ever called off the user-interface thread (ChatCourier). Taken: the
+  // window holds the text. NotTaken: the window is there but did not answer
+  // in time; the text may still reach it later. Gone: there was no such
+  // window, or it went away before it took the text.
+  enum class PutOutcome { Taken, NotTaken, Gone };
+  virtual PutOutcome PutText(WindowHandle window, const std::string& text) = 0;
+  // The window's text (WM_GETTEXT), waited for a short while; nothing when
+  // the window did not answer or is gone.
+  virtual std::optional<std::string> ReadText(WindowHandle window) = 0;
   // WM_KEYDOWN / WM_KEYUP with lParam 0, posted.
   virtual void PostKey(WindowHandle window, bool down, std::uint16_t virtualKey) = 0;
   // WM_LBUTTONDOWN / WM_LBUTTONUP with 0 and 0, waited for.
@@ -177,6 +183,27 @@ class Timers {
   virtual void Stop(std::uintptr_t id) = 0;
 };
 
+// Chat lines on their way into the game. Send hands a line over and
+// returns at once; the lines are delivered one after the other, in the order
+// they were handed over, off the user-interface thread
+// (game/chat_sender.h: DeliverChatLine), so nothing of ホロネ waits on a busy
+// game. A line that the game did not take comes back to `notSent`, on the
+// user-interface thread, in order.
+class ChatCourier {
+ public:
+  virtual ~ChatCourier() = default;
+  virtual void Send(const std::string& text) = 0;
+  void SetNotSent(std::function<void(const std::string& text)> notSent) { notSent_ = std::move(notSent); }
+
+ protected:
+  void NotSent(const std::string& text) {
+    if (notSent_) notSent_(text);
+  }
+
+ private:
+  std::function<void(const std::string&)> notSent_;
+};
+
 class HookLibrary {
  public:
   virtual ~HookLibrary() = default;
@@ -195,6 +222,7 @@ struct Platform {
   EventPump& pump;
   HookLibrary& hook;
   Timers& timers;
+  ChatCourier& courier;
 };
 
 }  // namespace horone

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/form2.h"
+#include "win32/chat_courier.h"
 #include "win32/ports_win32.h"
 #include "win32/text_win32.h"
 #include "win32/form_window.h"
@@ -19,6 +20,7 @@ constexpr wchar_t kMutexName[] = L"horone";
 
 // The ports of the running program.
 struct Win32Platform {
+  explicit Win32Platform(HINSTANCE instance) : courier(instance) {}
   Desktop desktop;
   SystemClock clock;
   UserLocale locale;
@@ -29,7 +31,8 @@ struct Win32Platform {
   MessagePump pump;
   HookDll hook;
   ThreadTimers timers;
-  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers};
+  WindowsChatCourier courier;
+  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers, courier};
 };
 
 void RunApplication(HINSTANCE instance, Win32Platform& p) {
@@ -41,6 +44,7 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   auto smallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
 
   p.timers.SetGuard([&p](const std::function<void()>& due) { Guarded(p.dialogs, due); });
+  p.courier.SetGuard([&p](const std::function<void()>& returned) { Guarded(p.dialogs, returned); });
   TForm2 form(p.platform);
   FormWindowOptions options;
   options.className = L"TForm2";
@@ -100,8 +104,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   // Ports live outside the guarded part, so that an error escaping start-up
   // can still be shown.
-  auto p = std::make_unique<Win32Platform>();
+  std::unique_ptr<Win32Platform> p;
   try {
+    p = std::make_unique<Win32Platform>(instance);
     RunApplication(instance, *p);
   } catch (const std::exception& e) {
     MessageBoxW(nullptr, Widen(e.what()).c_str(), L"ホロネ", MB_OK | MB_ICONERROR);

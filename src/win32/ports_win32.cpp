@@ -14,6 +14,9 @@ namespace horone::win32 {
 
 namespace {
 constexpr UINT kSendTimeoutMs = 5000;
+// How long a chat line's text is waited for: as long as a busy game may
+// plausibly take, never on the user-interface thread.
+constexpr UINT kPutTextTimeoutMs = 60000;
 
 HWND H(WindowHandle w) { return reinterpret_cast<HWND>(w); }
 WindowHandle W(HWND h) { return reinterpret_cast<WindowHandle>(h); }
@@ -75,12 +78,29 @@ std::string Desktop::ReadTitle(WindowHandle window) {
   return title;
 }
 
-bool Desktop::PutText(WindowHandle window, const std::string& text) {
+GameDesktop::PutOutcome Desktop::PutText(WindowHandle window, const std::string& text) {
+  if (!IsWindow(H(window))) return PutOutcome::Gone;
   const std::wstring w = Widen(text);
-  if (SendWaiting(H(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(w.c_str()))) return true;
-  // Only a window that is there and did not answer counts as a give-up; a
-  // null or vanished handle had nothing to wait for.
-  return !IsWindow(H(window));
+  DWORD_PTR r = 0;
+  // No SMTO_ABORTIFHUNG: a game that has been busy for a few seconds is
+  // waited for all the same (this runs on the courier's thread), up to the
+  // limit. A window destroyed meanwhile ends the wait at once.
+  const bool answered = SendMessageTimeoutW(H(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(w.c_str()),
+                                            SMTO_NORMAL, kPutTextTimeoutMs, &r) != 0;
+  // A window destroyed with the message still waiting answers it with 0
+  // without having seen it: gone, not taken.
+  if (!IsWindow(H(window))) return PutOutcome::Gone;
+  return answered ? PutOutcome::Taken : PutOutcome::NotTaken;
+}
+
+std::optional<std::string> Desktop::ReadText(WindowHandle window) {
+  LRESULT len = 0;
+  if (!SendWaiting(H(window), WM_GETTEXTLENGTH, 0, 0, &len) || len < 0 || len > 1 << 20) return std::nullopt;
+  std::wstring buf(static_cast<size_t>(len) + 1, L'\0');
+  LRESULT got = 0;
+  if (!SendWaiting(H(window), WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()), &got)) return std::nullopt;
+  buf.resize(std::min(static_cast<size_t>(std::max<LRESULT>(got, 0)), static_cast<size_t>(len)));
+  return Narrow(buf);
 }
 
 void Desktop::PostKey(WindowHandle window, bool down, std::uint16_t virtualKey) {

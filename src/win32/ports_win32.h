@@ -26,7 +26,8 @@ class Desktop : public GameDesktop {
   WindowHandle FindChild(WindowHandle parent, std::string_view className,
                          std::optional<std::string_view> title) override;
   std::string ReadTitle(WindowHandle window) override;
-  bool PutText(WindowHandle window, const std::string& text) override;
+  PutOutcome PutText(WindowHandle window, const std::string& text) override;
+  std::optional<std::string> ReadText(WindowHandle window) override;
   void PostKey(WindowHandle window, bool down, std::uint16_t virtualKey) override;
   void SendMouseButton(WindowHandle window, bool down) override;
   int ListCount(WindowHandle list) override;

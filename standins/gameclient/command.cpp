@@ -145,6 +145,22 @@ std::optional<Command> ParseMs(Command::Kind kind, std::wstring_view args) {
   return c;
 }
 
+// "MS [COMMAND...]": COMMAND (not sleep, hang or onclick) runs as the
+// sleep ends, before the game handles anything that came meanwhile.
+std::optional<Command> ParseHang(std::wstring_view args) {
+  const size_t space = args.find(L' ');
+  auto c = ParseMs(Command::Kind::kHang, args.substr(0, space));
+  if (!c || space == std::wstring_view::npos) return c;
+  const std::wstring_view rest = args.substr(space + 1);
+  const auto inner = ParseCommand(rest);
+  if (!inner || inner->kind == Command::Kind::kOnClick || inner->kind == Command::Kind::kSleep ||
+      inner->kind == Command::Kind::kHang) {
+    return std::nullopt;
+  }
+  c->content = rest;
+  return c;
+}
+
 // "spectate|failok [COMMAND...]": COMMAND must itself be a valid command
 // (not another onclick, not sleep).
 std::optional<Command> ParseOnClick(std::wstring_view args) {
@@ -172,7 +188,7 @@ std::optional<Command> ParseCommand(std::wstring_view line) {
   if (TakeWord(line, L"outcomes", &args)) return ParseOutcomes(args);
   if (TakeWord(line, L"chat", &args)) return ParseChat(args);
   if (TakeWord(line, L"burst", &args)) return ParseBurst(args);
-  if (TakeWord(line, L"hang", &args)) return ParseMs(Command::Kind::kHang, args);
+  if (TakeWord(line, L"hang", &args)) return ParseHang(args);
   if (TakeWord(line, L"sleep", &args)) return ParseMs(Command::Kind::kSleep, args);
   if (TakeWord(line, L"mark", &args)) {
     auto c = Make(Command::Kind::kMark);

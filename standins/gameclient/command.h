@@ -25,7 +25,7 @@ struct Command {
     kOutcomes,    // outcomes, delays
     kChat,        // target, text (user), content
     kBurst,       // target, count, ms (interval), items (users)
-    kHang,        // ms
+    kHang,        // ms, content (command line run as the sleep ends; empty: none)
     kSleep,       // ms
     kMark,        // text
     kOnClick,     // text (button: spectate or failok), content (command line; empty: disarm)

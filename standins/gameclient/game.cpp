@@ -205,6 +205,7 @@ LRESULT CALLBACK Game::ControlProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
       return 0;
     case kMsgHang:
       Sleep(static_cast<DWORD>(wparam));
+      game->RunAfterHang();
       return 0;
     case kMsgBurstChunk:
       game->OnBurstChunk(static_cast<UINT_PTR>(wparam));
@@ -314,8 +315,10 @@ bool Game::Execute(const Command& c, bool from_script) {
     case Command::Kind::kBurst:
       return StartBurst(c);
     case Command::Kind::kHang:
+      after_hang_ = c.content;
       if (from_script) {
         Sleep(c.ms);
+        RunAfterHang();
       } else {
         // The sender gets its answer first; the UI thread stops right after.
         PostMessageW(control_, kMsgHang, c.ms, 0);
@@ -652,6 +655,13 @@ void Game::OnTableDestroyed() {
 
 HWND Game::ChatLogOf(Target target) const {
   return target == Target::kLobby ? lobby_log_ : table_log_;
+}
+
+void Game::RunAfterHang() {
+  if (after_hang_.empty()) return;
+  const std::wstring line = std::move(after_hang_);
+  after_hang_.clear();
+  if (const auto command = ParseCommand(line)) Execute(*command, false);
 }
 
 bool Game::AppendChat(Target target, const std::wstring& user, const std::wstring& content) {

@@ -81,6 +81,8 @@ class Game {
   // Runs the command armed with "onclick" for that button, if any (once).
   void RunOnClick(DWORD_PTR button);
   void ContinueScript();
+  // The command given with `hang`, run as its sleep ends (once).
+  void RunAfterHang();
 
   bool OpenLobby();
   void InitLobby(HWND dialog);
@@ -145,6 +147,7 @@ class Game {
   UINT_PTR next_answer_id_ = 0x10000;
   // "onclick": a command line per button (ButtonKind), run at its next press.
   std::map<DWORD_PTR, std::wstring> on_click_;
+  std::wstring after_hang_;
 
   std::vector<std::wstring> script_;
   size_t script_next_ = 0;

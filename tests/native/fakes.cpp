@@ -13,6 +13,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "chatlog/intake.h"
+#include "game/chat_sender.h"
 #include "game/countdown.h"
 
 namespace horone::testing {
@@ -84,18 +85,45 @@ std::string FakeDesktop::ReadTitle(WindowHandle window) {
   return it == windows.end() ? std::string() : it->second.title.substr(0, 63);
 }
 
-bool FakeDesktop::PutText(WindowHandle window, const std::string& text) {
+GameDesktop::PutOutcome FakeDesktop::PutText(WindowHandle window, const std::string& text) {
   if (std::find(hung.begin(), hung.end(), window) != hung.end()) {
     journal.push_back("settext " + Name(window) + " gave up");
-    return false;
+    return PutOutcome::NotTaken;
   }
+  if (std::find(vanishing.begin(), vanishing.end(), window) != vanishing.end()) {
+    journal.push_back("settext " + Name(window) + " gone");
+    Remove(window);
+    return PutOutcome::Gone;
+  }
+  auto it = windows.find(window);
+  if (it == windows.end()) return PutOutcome::Gone;
   journal.push_back("settext " + Name(window) + " " + text);
-  if (auto it = windows.find(window); it != windows.end()) it->second.text = text;
-  return true;
+  it->second.text = text;
+  return PutOutcome::Taken;
+}
+
+std::optional<std::string> FakeDesktop::ReadText(WindowHandle window) {
+  auto it = windows.find(window);
+  if (it == windows.end()) return std::nullopt;
+  return it->second.text;
 }
 
 void FakeDesktop::PostKey(WindowHandle window, bool down, std::uint16_t vk) {
   journal.push_back(std::string("key ") + Name(window) + (down ? " down " : " up ") + std::to_string(vk));
+  // The game sends its input's line on Enter and empties the input.
+  if (auto it = windows.find(window); it != windows.end() && down && vk == 13) it->second.text.clear();
+}
+
+void FakeCourier::Send(const std::string& text) {
+  sent.push_back(text);
+  const ChatDelivery result = DeliverChatLine(desktop_, text, [](int) {});
+  if (result == ChatDelivery::NotTaken || result == ChatDelivery::Gone) notSent.push_back(text);
+}
+
+void FakeCourier::ReturnNotSent() {
+  auto lines = std::move(notSent);
+  notSent.clear();
+  for (const auto& text : lines) NotSent(text);
 }
 
 void FakeDesktop::SendMouseButton(WindowHandle window, bool down) {

@@ -37,7 +37,8 @@ class FakeDesktop : public GameDesktop {
   WindowHandle FindChild(WindowHandle parent, std::string_view className,
                          std::optional<std::string_view> title) override;
   std::string ReadTitle(WindowHandle window) override;
-  bool PutText(WindowHandle window, const std::string& text) override;
+  PutOutcome PutText(WindowHandle window, const std::string& text) override;
+  std::optional<std::string> ReadText(WindowHandle window) override;
   void PostKey(WindowHandle window, bool down, std::uint16_t virtualKey) override;
   void SendMouseButton(WindowHandle window, bool down) override;
   int ListCount(WindowHandle list) override;
@@ -49,7 +50,8 @@ class FakeDesktop : public GameDesktop {
   std::map<WindowHandle, FakeWindow> windows;  // handle order is creation (Z) order
   std::vector<std::string> journal;
   std::function<void(WindowHandle)> onReadTitle;
-  std::vector<WindowHandle> hung;  // windows that take no text (PutText gives up)
+  std::vector<WindowHandle> hung;  // windows that take no text in time (PutText: NotTaken)
+  std::vector<WindowHandle> vanishing;  // windows that go away before they take a text (Gone)
   std::function<void(WindowHandle, bool down)> onMouseButton;
 
  private:
@@ -229,6 +231,22 @@ struct WatchingSink : ViewSink {
 // The message of the UserError that `action` raises; "" when it raises none.
 std::string ErrorOf(const std::function<void()>& action);
 
+// The courier as the platform's: each line is delivered when handed over
+// (as its worker would, against the fake desktop), and a line the game did
+// not take comes back only when the test lets the user-interface thread
+// see it (ReturnNotSent), as a posted message would.
+class FakeCourier : public ChatCourier {
+ public:
+  explicit FakeCourier(GameDesktop& desktop) : desktop_(desktop) {}
+  void Send(const std::string& text) override;
+  void ReturnNotSent();
+  std::vector<std::string> sent;     // every line handed over, in order
+  std::vector<std::string> notSent;  // waiting to come back
+
+ private:
+  GameDesktop& desktop_;
+};
+
 // All fakes together, and a form over them.
 struct Harness {
   FakeDesktop desktop;
@@ -241,7 +259,8 @@ struct Harness {
   FakePump pump;
   FakeHook hook;
   FakeTimers timers;
-  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers};
+  FakeCourier courier{desktop};
+  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers, courier};
 
   Harness();
   // Constructs the form (the settings are read here).

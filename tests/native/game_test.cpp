@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "fakes.h"
+#include "game/chat_sender.h"
 #include "game/countdown.h"
 
 namespace horone::testing {
@@ -63,11 +64,10 @@ TEST_F(Sender, TheTableWindowsChatInputComesBeforeTheLobbys) {
     f = &h.Start();
     f->ComboBox1.UserEdit("こんにちは");
     f->ComboBox1.UserKeyDown(13, {});
-    EXPECT_EQ(h.desktop.journal, SendJournal(c.target, "こんにちは"));
-    const WindowHandle target = c.target == "table-edit-1" ? tableEdit : c.target == "lobby-edit" ? lobbyEdit : 0;
-    if (target) {
-      EXPECT_EQ(h.desktop.At(target).text, "こんにちは");
-    }
+    // Without a chat input nothing reaches any window of the game.
+    EXPECT_EQ(h.desktop.journal, c.target == "null" ? Lines{} : SendJournal(c.target, "こんにちは"));
+    EXPECT_EQ(h.courier.sent, Lines{"こんにちは"});
+    h.courier.sent.clear();
     // Sent to nothing or not, the text is recorded and the input cleared.
     EXPECT_EQ(*f->MessageHistory, Lines{"こんにちは"});
     EXPECT_EQ(f->ComboBox1.Text(), "");
@@ -167,6 +167,58 @@ TEST_F(Sender, NoEnterWhenTheGameDidNotTakeTheText) {
   f->ComboBox1.UserEdit("x3");
   f->ComboBox1.UserKeyDown(13, {});
   EXPECT_EQ(h.desktop.journal, SendJournal("table-edit-1", "x3"));
+}
+
+// A line the game did not take comes back to the user-interface thread: into
+// the input box if the user has not started another line (ready to be sent
+// again, as if typed), and said in the status bar in either case.
+TEST_F(Sender, ALineTheGameDidNotTakeComesBackToTheUser) {
+  Open(true, true);
+  f = &h.Start();
+  struct Case {
+    const char* what;
+    bool vanishes;         // the input goes away instead of staying busy
+    const char* typedAfter;  // what the user typed before the line came back
+    std::string boxAfter;
+  } cases[] = {
+      {"busy game, empty box", false, nullptr, "lost"},
+      {"busy game, the user typed on", false, "next", "next"},
+      {"input gone, empty box", true, nullptr, "lost"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.desktop.journal.clear();
+    if (c.vanishes) {
+      h.desktop.vanishing = {tableEdit};
+    } else {
+      h.desktop.hung = {tableEdit};
+    }
+    f->ComboBox1.UserEdit("lost");
+    f->ComboBox1.UserKeyDown(13, {});
+    // At once, whatever the game does: recorded, emptied, buttons off.
+    EXPECT_EQ(f->ComboBox1.Text(), "");
+    EXPECT_FALSE(f->Button9.Enabled());
+    EXPECT_EQ(h.desktop.journal, Lines{std::string("settext table-edit-1 ") + (c.vanishes ? "gone" : "gave up")});
+    if (c.typedAfter) f->ComboBox1.UserEdit(c.typedAfter);
+    h.courier.ReturnNotSent();
+    EXPECT_EQ(f->ComboBox1.Text(), c.boxAfter);
+    EXPECT_TRUE(f->Button9.Enabled());
+    EXPECT_TRUE(f->Button1.Enabled());
+    EXPECT_EQ(f->StatusBar1.Panel(1).text, std::string(kChatNotSentText) + "lost");
+    EXPECT_EQ(*f->MessageHistory, Lines{"lost"});
+    // Sent again once the game answers.
+    h.desktop.hung.clear();
+    h.desktop.vanishing.clear();
+    if (c.vanishes) {
+      h.desktop.windows.clear();
+      Open(true, true);
+    }
+    h.desktop.journal.clear();
+    f->ComboBox1.UserEdit("lost");
+    f->Button9.UserClick();
+    EXPECT_EQ(h.desktop.journal, SendJournal("table-edit-1", "lost"));
+    EXPECT_TRUE(h.courier.notSent.empty());
+  }
 }
 
 TEST_F(Sender, TheTextSentAndRecordedIsTheControlsTextAtThatMoment) {

@@ -63,8 +63,11 @@ TEST(GameDesktop, ReadsAndPutsTheGamesTextsByteForByte) {
 
   app.GameCommand("mark put");
   const horone::WindowHandle input = desktop.FindChild(table, "Edit", std::nullopt);
-  EXPECT_TRUE(desktop.PutText(input, sent.cp932)) << "the answering game's input did not take the text";
+  EXPECT_EQ(desktop.PutText(input, sent.cp932), horone::GameDesktop::PutOutcome::Taken)
+      << "the answering game's input did not take the text";
   ASSERT_TRUE(app.WaitJournal("settext table " + toUtf8(sent.wide)));
+  // Read back byte for byte, as the courier reads it to see the Enter taken.
+  EXPECT_EQ(desktop.ReadText(input), std::optional<std::string>(sent.cp932));
   if (HoroneApp::AnsiGame()) {
     // What the ANSI window procedure got, byte for byte.
     std::string hex;

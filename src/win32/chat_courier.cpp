@@ -1,0 +1,127 @@
+#include "win32/chat_courier.h"
+
+#include <mutex>
+
+#include "base/error.h"
+#include "game/chat_sender.h"
+#include "win32/ports_win32.h"
+
+namespace horone::win32 {
+
+namespace {
+constexpr wchar_t kWindowClass[] = L"HoroneChatCourier";
+constexpr UINT kMsgReturned = WM_APP + 1;
+}  // namespace
+
+// Lives as long as the longer of the courier and its worker: a worker still
+// waiting on the game at exit holds it until the process ends.
+struct WindowsChatCourier::Shared {
+  std::mutex mutex;
+  std::deque<std::string> queue;     // lines to deliver, first first
+  std::deque<std::string> returned;  // lines the game did not take
+  HANDLE wake = nullptr;             // auto-reset: a line was queued or the end asked for
+  bool stopping = false;
+  HWND window = nullptr;             // where a returned line is announced
+  Desktop desktop;                   // the worker's own: it keeps no state
+
+  ~Shared() {
+    if (wake) CloseHandle(wake);
+  }
+};
+
+WindowsChatCourier::WindowsChatCourier(HINSTANCE instance) : shared_(std::make_shared<Shared>()) {
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = kWindowClass;
+  RegisterClassExW(&wc);
+  window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
+  shared_->wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (!window_ || !shared_->wake) throw UserError("送信の準備ができません");
+  shared_->window = window_;
+  // The worker holds its own reference to the shared state.
+  auto* held = new std::shared_ptr<Shared>(shared_);
+  thread_ = CreateThread(nullptr, 0, &Work, held, 0, nullptr);
+  if (!thread_) {
+    delete held;
+    throw UserError("送信の準備ができません");
+  }
+}
+
+WindowsChatCourier::~WindowsChatCourier() {
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->stopping = true;
+    shared_->queue.clear();
+    shared_->window = nullptr;
+  }
+  SetEvent(shared_->wake);
+  WaitForSingleObject(thread_, kExitWaitMs);
+  CloseHandle(thread_);
+  if (window_) DestroyWindow(window_);
+}
+
+void WindowsChatCourier::Send(const std::string& text) {
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->queue.push_back(text);
+  }
+  SetEvent(shared_->wake);
+}
+
+DWORD WINAPI WindowsChatCourier::Work(void* param) {
+  const std::shared_ptr<Shared> shared = *static_cast<std::shared_ptr<Shared>*>(param);
+  delete static_cast<std::shared_ptr<Shared>*>(param);
+  for (;;) {
+    std::string text;
+    {
+      std::unique_lock<std::mutex> lock(shared->mutex);
+      if (shared->stopping) return 0;
+      if (shared->queue.empty()) {
+        lock.unlock();
+        WaitForSingleObject(shared->wake, INFINITE);
+        continue;
+      }
+      text = std::move(shared->queue.front());
+      shared->queue.pop_front();
+    }
+    ChatDelivery result = ChatDelivery::NoInput;
+    try {
+      result = DeliverChatLine(shared->desktop, text, [](int ms) { ::Sleep(static_cast<DWORD>(ms)); });
+    } catch (...) {  // out of memory for a text: the line is not sent
+      result = ChatDelivery::NotTaken;
+    }
+    if (result != ChatDelivery::NotTaken && result != ChatDelivery::Gone) continue;
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    if (!shared->window) continue;
+    shared->returned.push_back(std::move(text));
+    PostMessageW(shared->window, kMsgReturned, 0, 0);
+  }
+}
+
+LRESULT CALLBACK WindowsChatCourier::WindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+    SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+  }
+  if (msg == kMsgReturned) {
+    if (auto* self = reinterpret_cast<WindowsChatCourier*>(GetWindowLongPtrW(h, GWLP_USERDATA))) self->TakeReturned();
+    return 0;
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+void WindowsChatCourier::TakeReturned() {
+  std::deque<std::string> lines;
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    lines.swap(shared_->returned);
+  }
+  for (const std::string& text : lines) {
+    if (guard_) guard_([&] { NotSent(text); });
+    else NotSent(text);
+  }
+}
+
+}  // namespace horone::win32

@@ -1,0 +1,50 @@
+// The chat courier of the running program: a worker thread that delivers
+// the chat lines into the game one after the other (DeliverChatLine), so
+// that the user-interface thread never waits on a busy game. A line the game
+// did not take comes back by a message posted to a message-only window of
+// the user-interface thread.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ports/ports.h"
+
+namespace horone::win32 {
+
+class WindowsChatCourier : public ChatCourier {
+ public:
+  // Made on the user-interface thread, whose message loops receive the
+  // lines that come back.
+  explicit WindowsChatCourier(HINSTANCE instance);
+  // Gives the worker at most kExitWaitMs to end (it may be inside a wait on
+  // the game); lines not yet started are dropped. A worker still waiting
+  // then ends with the process.
+  ~WindowsChatCourier() override;
+  WindowsChatCourier(const WindowsChatCourier&) = delete;
+  WindowsChatCourier& operator=(const WindowsChatCourier&) = delete;
+
+  void Send(const std::string& text) override;
+  // Runs each returned line's handler through `guard` (the application's
+  // error handler).
+  void SetGuard(std::function<void(const std::function<void()>&)> guard) { guard_ = std::move(guard); }
+
+  static constexpr DWORD kExitWaitMs = 1000;
+
+ private:
+  struct Shared;  // the queue and the returned lines, shared with the worker
+  static DWORD WINAPI Work(void* shared);
+  static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+  void TakeReturned();
+
+  std::shared_ptr<Shared> shared_;
+  HWND window_ = nullptr;
+  HANDLE thread_ = nullptr;
+  std::function<void(const std::function<void()>&)> guard_;
+};
+
+}  // namespace horone::win32
