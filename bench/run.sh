@@ -110,12 +110,13 @@ run_native() {
 run_wine() {
   echo "== x86_64 Windows build ($wine_dir)" >&2
   cmake -S . -B "$wine_dir" -G Ninja --toolchain cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$wine_dir" --target horone_win32_bench horone_platform_bench >/dev/null
+  cmake --build "$wine_dir" --target horone_win32_bench horone_platform_bench horone_busy_send_bench >/dev/null
   export HORONE_WINEPREFIX=${HORONE_WINEPREFIX:-/tmp/horone-bench-prefix}
   bash scripts/wine-prefix.sh prepare
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     bash scripts/wine-run.sh "$1/bench/horone_win32_bench.exe" &&
-    bash scripts/wine-run.sh "$1/bench/horone_platform_bench.exe"' wine-bench "$wine_dir" 2>&1 |
+    bash scripts/wine-run.sh "$1/bench/horone_platform_bench.exe" &&
+    bash scripts/wine-run.sh "$1/bench/horone_busy_send_bench.exe" | grep -E "^busy_send_|Failure|FAILED"' wine-bench "$wine_dir" 2>&1 |
     grep -v '^X connection to .* broken'
 }
 
