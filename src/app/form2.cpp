@@ -147,6 +147,9 @@ void TForm2::FormCreate() {
   N4.SetCaption(ShowSettingsPanel ? "設定非表示" : "設定表示");
   Panel3.SetVisible(ShowSettingsPanel);
 
+  // The date and time columns show their whole text whatever the font.
+  StringGrid1.SetColFitText(log_column::kDate, "0000/00/00");
+  StringGrid1.SetColFitText(log_column::kTime, "00:00:00");
   ShowViewSwitches(0, 2);  // auto-scroll, all users
   StringGrid1.SetRowCount(2);
   ShowViewSwitches(2, 5);  // the place, date and time columns
