@@ -352,12 +352,16 @@ void Alerts::RemoveKeyword(int index) {
   matcher_.Set(keywords_);
 }
 
-bool Alerts::SaveKeywords() {
-  if (!readable_) return false;
-  if (!changed_) return true;
-  file_.Write(keywords_);
+std::optional<SetAside> Alerts::SaveKeywords() {
+  if (!changed_) return std::nullopt;
+  std::optional<SetAside> aside;
+  if (readable_) {
+    file_.Write(keywords_);
+  } else if (!keywords_.empty()) {
+    aside = file_.WriteBeside(keywords_);
+  }
   changed_ = false;
-  return true;
+  return aside;
 }
 
 bool Alerts::Match(std::string_view user, std::string_view content) {

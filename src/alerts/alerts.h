@@ -171,18 +171,21 @@ class Alerts {
   void UserSetEnabled(bool on);
   void UserSetSound(bool on);
 
-  // Reads "keywords.txt": a missing or unreadable file gives no keywords
-  // and no message.
+  // Reads "keywords.txt": a missing or unreadable file gives no keywords,
+  // without a message (the keywords are read before the window exists).
   void LoadKeywords();
+  // The error box for a file that existed and could not be read.
+  void ReportUnreadableKeywords() const { file_.ReportUnreadable(); }
   const StringList& Keywords() const { return keywords_; }
   // Adds a keyword at the end; an empty text is not added.
   bool AddKeyword(std::string keyword);
   // Removes the keyword at `index`; nothing when there is none.
   void RemoveKeyword(int index);
-  // Writes the keywords when the user changed them: false (nothing written)
-  // when the file could not be read at start, which is never overwritten.
-  // A file that cannot be written is the error "ファイル ... を作成できません".
-  bool SaveKeywords();
+  // Writes the keywords when the user changed them. A file that could not
+  // be read at start is never overwritten: changed keywords, if there are
+  // any, go beside it ("keywords.txt.new"), returned then. A file that
+  // cannot be written is the error "ファイル ... を作成できません".
+  std::optional<SetAside> SaveKeywords();
   // The file existed at start and could not be read.
   bool KeywordsUnreadable() const { return !readable_; }
   std::string KeywordsPath() const { return file_.Path(); }

@@ -32,13 +32,6 @@ void TForm2::Keywords1Click() {
 void TForm2::AddKeyword(const std::string& keyword) {
   const StringList& keywords = alerts_.Keywords();
   if (std::find(keywords.begin(), keywords.end(), keyword) != keywords.end()) return;  // byte for byte
-  // A keyword file that exists but could not be read is kept as it is: the
-  // user learns it at the first change, which then lasts only this run.
-  if (alerts_.KeywordsUnreadable() && !keywordsUnreadableShown_) {
-    keywordsUnreadableShown_ = true;
-    platform_.dialogs.ShowMessage(
-        Format1("ファイル %s は開けません", platform_.locale.PathForDisplay(alerts_.KeywordsPath())));
-  }
   alerts_.AddKeyword(keyword);
   KeywordBox.ShowKeywords(alerts_.Keywords());
 }
@@ -48,7 +41,9 @@ void TForm2::DeleteKeyword(int index) {
   KeywordBox.ShowKeywords(alerts_.Keywords());
 }
 
-void TForm2::KeywordBoxClose() { alerts_.SaveKeywords(); }
+void TForm2::KeywordBoxClose() {
+  if (auto aside = alerts_.SaveKeywords()) platform_.dialogs.ShowMessage(SetAsideMessage({*aside}));
+}
 
 void TForm2::LineLogged(int row, std::string_view user, std::string_view content) {
   const AlertActions actions = alerts_.OnLogged(user, content);

@@ -112,7 +112,7 @@ TForm2::TForm2(Platform& platform)
   // The timers run from here on, on the platform's schedule: Timer1 falls
   // due ten minutes from now, not at start, and nothing else ever starts it
   // again. Then the settings file and the alerts' keywords (a file that
-  // is missing or cannot be read gives none, without a message).
+  // is missing or cannot be read gives none; FormCreate reports the latter).
   for (Timer* timer : {&Timer1, &Timer2}) {
     platform_.timers.Start(reinterpret_cast<std::uintptr_t>(timer), timer->Interval(), [timer] { timer->Fire(); });
   }
@@ -126,6 +126,9 @@ TForm2::~TForm2() {
 }
 
 void TForm2::FormCreate() {
+  // A keyword file that exists but could not be read (read with the
+  // settings, before the window) is said first.
+  if (alerts_.KeywordsUnreadable()) alerts_.ReportUnreadableKeywords();
   if (platform_.hook.Install(0) == 0) {
     platform_.dialogs.ShowMessage("フックのインストールに失敗");
     return;
@@ -146,6 +149,9 @@ void TForm2::FormCreate() {
   N4.SetCaption(ShowSettingsPanel ? "設定非表示" : "設定表示");
   Panel3.SetVisible(ShowSettingsPanel);
 
+  // The date and time columns show their whole text whatever the font.
+  StringGrid1.SetColFitText(log_column::kDate, "0000/00/00");
+  StringGrid1.SetColFitText(log_column::kTime, "00:00:00");
   ShowViewSwitches(0, 2);  // auto-scroll, all users
   StringGrid1.SetRowCount(2);
   ShowViewSwitches(2, 5);  // the place, date and time columns
@@ -160,16 +166,30 @@ void TForm2::FormCreate() {
 }
 
 void TForm2::Exit1Click() {
-  SaveWatchList();
-  SaveMessageHistory();
+  // A list whose stored file could not be read at start goes beside that
+  // file; one box says where, before the error box when the next step fails.
+  setAside_.clear();
+  try {
+    SaveWatchList();
+    SaveMessageHistory();
+  } catch (const UserError&) {
+    ReportSetAside();
+    throw;
+  }
+  ReportSetAside();
   Close();
+}
+
+void TForm2::ReportSetAside() {
+  if (!setAside_.empty()) platform_.dialogs.ShowMessage(SetAsideMessage(setAside_));
+  setAside_.clear();
 }
 
 void TForm2::FormClose() {
   platform_.hook.Uninstall();
   SaveSettings();
   // Keywords changed in a keyword window that is still open.
-  alerts_.SaveKeywords();
+  if (auto aside = alerts_.SaveKeywords()) platform_.dialogs.ShowMessage(SetAsideMessage({*aside}));
 }
 
 TAboutBox::TAboutBox()

@@ -209,7 +209,10 @@ class TForm2 : public Form {
   SentMessages sentMessages_{platform_, ComboBox1, MessageHistory};
   AutoSpectate spectate_{platform_, N3};
   Alerts alerts_{platform_, ListBox1, LogAllUsers};
-  bool keywordsUnreadableShown_ = false;  // the unreadable keyword file was reported
+  // The lists the Exit command running now wrote beside their stored files.
+  std::vector<SetAside> setAside_;
+  // Says in one box where the lists in setAside_ went.
+  void ReportSetAside();
 };
 
 // The About box: layout only.

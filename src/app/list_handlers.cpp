@@ -26,7 +26,9 @@ void TForm2::Button5Click() {
   Button5.SetEnabled(false);
 }
 
-void TForm2::SaveWatchList() { watchList_.Save(); }
+void TForm2::SaveWatchList() {
+  if (auto aside = watchList_.Save()) setAside_.push_back(*aside);
+}
 
 void TForm2::LoadMessageHistory() { sentMessages_.Load(); }
 
@@ -49,6 +51,8 @@ void TForm2::ComboBox1Change() {
   Button1.SetEnabled(true);
 }
 
-void TForm2::SaveMessageHistory() { sentMessages_.Save(); }
+void TForm2::SaveMessageHistory() {
+  if (auto aside = sentMessages_.Save()) setAside_.push_back(*aside);
+}
 
 }  // namespace horone

@@ -10,14 +10,26 @@ namespace horone {
 
 std::string ListFile::Path() const { return FolderOf(platform_.files.ExecutablePath()) + name_; }
 
+std::string SetAsideMessage(const std::vector<SetAside>& files) {
+  std::string text;
+  for (const SetAside& f : files) {
+    if (!text.empty()) text += "\r\n";
+    text += "ファイル " + f.path + " は起動時に開けなかったため書き換えず、今回の内容を " + f.beside +
+            " に保存しました";
+  }
+  return text;
+}
+
 StringList ListFile::Read(bool& readable) {
   const std::string path = Path();
   const FileContents file = platform_.files.Read(path);
   readable = file.status != ReadStatus::Unreadable;
-  if (file.status == ReadStatus::Unreadable && unreadable_ == Unreadable::Reported) {
-    platform_.dialogs.ShowMessage(Format1("ファイル %s は開けません", platform_.locale.PathForDisplay(path)));
-  }
+  if (file.status == ReadStatus::Unreadable && unreadable_ == Unreadable::Reported) ReportUnreadable();
   return file.status == ReadStatus::Ok ? SplitLines(file.bytes) : StringList{};
+}
+
+void ListFile::ReportUnreadable() const {
+  platform_.dialogs.ShowError(Format1("ファイル %s は開けません", platform_.locale.PathForDisplay(Path())));
 }
 
 void ListFile::Write(const StringList& entries) {
@@ -25,6 +37,14 @@ void ListFile::Write(const StringList& entries) {
   if (!platform_.files.WriteReplacing(path, JoinLines(entries))) {
     throw UserError(Format1("ファイル %s を作成できません", platform_.locale.PathForDisplay(path)));
   }
+}
+
+SetAside ListFile::WriteBeside(const StringList& entries) {
+  const std::string beside = Path() + ".new";
+  if (!platform_.files.WriteReplacing(beside, JoinLines(entries))) {
+    throw UserError(Format1("ファイル %s を作成できません", platform_.locale.PathForDisplay(beside)));
+  }
+  return {platform_.locale.PathForDisplay(Path()), platform_.locale.PathForDisplay(beside)};
 }
 
 }  // namespace horone

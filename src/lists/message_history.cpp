@@ -41,10 +41,16 @@ void SentMessages::Remove(const std::string& text) {
   SortAndShow();
 }
 
-void SentMessages::Save() {
-  if (!history_) return;  // a run that never created it keeps the file
-  if (loaded_) file_.Write(*history_);
+std::optional<SetAside> SentMessages::Save() {
+  if (!history_) return std::nullopt;  // a run that never created it keeps the file
+  std::optional<SetAside> aside;
+  if (loaded_) {
+    file_.Write(*history_);
+  } else if (!history_->empty()) {
+    aside = file_.WriteBeside(*history_);  // the stored file could not be read
+  }
   history_.reset();
+  return aside;
 }
 
 }  // namespace horone

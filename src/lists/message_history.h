@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "lists/list_file.h"
@@ -24,9 +25,10 @@ class SentMessages {
   void Record(const std::string& text);
   // The entry equal to `text` removed, if there is one.
   void Remove(const std::string& text);
-  // Writes the history into the file (unless the file could not be read at
-  // start) and ends it.
-  void Save();
+  // Writes the history into the file and ends it. A file that could not be
+  // read at start is kept, and the history, if it has entries, goes beside
+  // it ("msglist.txt.new"): returned then.
+  std::optional<SetAside> Save();
 
  private:
   int FindEqual(const std::string& text) const;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "lists/list_file.h"
@@ -21,15 +22,17 @@ class WatchList {
   // Reads the file into the list box.
   void Load();
   void Add(const std::string& name) { list_.Add(name); }
-  // Writes the list box's entries into the file: not when this run never
-  // loaded the file, or when it existed but could not be read.
-  void Save();
+  // Writes the list box's entries into the file; not when this run never
+  // loaded it. A file that existed but could not be read is kept, and the
+  // entries, if any, go beside it ("userlist.txt.new"): returned then.
+  std::optional<SetAside> Save();
 
  private:
   ListFile file_;
   ListBox& list_;
   std::unique_ptr<StringList>& buffer_;
-  bool loaded_ = false;
+  bool loaded_ = false;      // the file was read, or was missing
+  bool unreadable_ = false;  // the file existed and could not be read
 };
 
 }  // namespace horone

@@ -40,6 +40,13 @@ class StringGrid : public Control {
     if (col >= 0 && col < kColumns) colWidths_[static_cast<size_t>(col)] = width;
   }
   int DefaultColWidth() const { return 100; }
+  // A text that a column's cells never exceed in width (a date, a time):
+  // where a screen's font draws it wider than the width the program sets,
+  // the view widens the column to show it whole. Not stored, no event.
+  void SetColFitText(int col, std::string text) {
+    if (col >= 0 && col < kColumns) fitTexts_[static_cast<size_t>(col)] = std::move(text);
+  }
+  const std::string& ColFitText(int col) const { return fitTexts_[static_cast<size_t>(col)]; }
   int DefaultRowHeight() const { return 17; }
 
   int Row() const { return row_; }
@@ -58,6 +65,7 @@ class StringGrid : public Control {
  private:
   int row_ = 1;
   std::array<int, kColumns> colWidths_{};
+  std::array<std::string, kColumns> fitTexts_;
   GridStore cells_;
 };
 

@@ -14,21 +14,9 @@ namespace horone::win32 {
 namespace {
 constexpr ULONGLONG kBurstMs = 50;
 constexpr UINT kRedrawMs = 100;
+// The space between a cell's left edge and its text, in the layout's pixels.
+constexpr int kCellMargin = 2;
 
-// The keys by which the list view moves its current row.
-bool MovesRow(std::uint16_t key) {
-  switch (key) {
-    case VK_UP:
-    case VK_DOWN:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_HOME:
-    case VK_END:
-      return true;
-    default:
-      return false;
-  }
-}
 }  // namespace
 
 GridView::~GridView() {
@@ -66,8 +54,26 @@ void GridView::SetRowHeight() {
 void GridView::SyncColumns() {
   FormWindow::Quiet q(window_);  // the model's widths, not the user's drag
   for (int col = 0; col < StringGrid::kColumns; ++col) {
-    ListViewSetColumnWidth(hwnd_, col, window_.S(std::max(0, grid_.ColWidth(col))));
+    ListViewSetColumnWidth(hwnd_, col, ShownWidth(col));
   }
+}
+
+int GridView::ShownWidth(int col) const {
+  const int width = window_.S(std::max(0, grid_.ColWidth(col)));
+  const std::string& fit = grid_.ColFitText(col);
+  if (width == 0 || fit.empty() || dragged_[static_cast<size_t>(col)] || !hwnd_) return width;
+  // The program's width, or the fit text's in the grid's font with the
+  // cell's margin and the grid line, whichever is wider.
+  HDC dc = GetDC(hwnd_);
+  if (!dc) return width;
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(Direct(hwnd_, WM_GETFONT, 0, 0)));
+  const std::wstring text = Widen(fit);
+  SIZE size = {};
+  const bool measured = GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  if (!measured) return width;
+  return std::max(width, static_cast<int>(size.cx) + window_.S(kCellMargin) + 1);
 }
 
 void GridView::OnDpiChanged() {
@@ -95,7 +101,8 @@ void GridView::Apply(Change what, int index) {
       // the user dragged it to. A hidden column (-1) is 0 wide in the view.
       if (index >= 0 && index < StringGrid::kColumns) {
         FormWindow::Quiet q(window_);
-        ListViewSetColumnWidth(hwnd_, index, window_.S(std::max(0, grid_.ColWidth(index))));
+        dragged_[static_cast<size_t>(index)] = false;
+        ListViewSetColumnWidth(hwnd_, index, ShownWidth(index));
       }
       break;
     case Change::CurrentRow:
@@ -236,10 +243,31 @@ LRESULT GridView::OnNotify(NMHDR* hdr) {
         selectedItem_ = change->iItem;
       }
       const bool focused = (change->uNewState & LVIS_FOCUSED) && !(change->uOldState & LVIS_FOCUSED);
-      // Extending the marked range (a Shift-click, Shift with a key that moves
-      // the row) raises no select-cell: SelectedRow stays at the row where
-      // the marking started.
+      // Extending the marked range with the mouse (a Shift-click) raises no
+      // select-cell: SelectedRow stays at the row where the marking started.
       if (!window_.Quieted() && focused && change->iItem >= 0 && !extendingRange_) ReportUserRow(change->iItem + 1);
+      return 0;
+    }
+    case LVN_BEGINDRAG: {
+      // The left button held on a row and moved: the rows between that row
+      // and the pointer are marked while the button stays down. The current
+      // row (and SelectedRow) stays where the drag started.
+      auto* drag = reinterpret_cast<NMLISTVIEW*>(hdr);
+      if (drag->iItem < 0) return 0;
+      dragAnchor_ = drag->iItem;
+      dragFrom_ = dragTo_ = drag->iItem;
+      // Rows marked before (a range the drag started in) lose their mark.
+      LVITEMW state = {};
+      state.stateMask = LVIS_SELECTED;
+      for (int i = -1; (i = static_cast<int>(Direct(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0;) {
+        if (i != drag->iItem) ListViewSetItemState(hwnd_, i, state);
+      }
+      ListViewSetSelectionMark(hwnd_, drag->iItem);
+      SetCapture(hwnd_);
+      const DWORD at = GetMessagePos();
+      POINT pt{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+      ScreenToClient(hwnd_, &pt);
+      DragTo(pt);
       return 0;
     }
     case NM_CUSTOMDRAW:
@@ -284,20 +312,103 @@ LRESULT GridView::OnCustomDraw(NMLVCUSTOMDRAW& draw) {
       }
       return CDRF_NOTIFYITEMDRAW;
     }
-    case CDDS_ITEMPREPAINT: {
-      // A selected row keeps the selection's colours.
-      const int item = static_cast<int>(draw.nmcd.dwItemSpec);
-      if (!grid_.RowMarked(item + 1)) return CDRF_DODEFAULT;
-      if (Direct(hwnd_, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_SELECTED) & LVIS_SELECTED) {
-        return CDRF_DODEFAULT;
-      }
-      draw.clrText = markedText_;
-      draw.clrTextBk = markedBack_;
-      return CDRF_NEWFONT;
-    }
+    case CDDS_ITEMPREPAINT:
+      return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+      DrawCell(draw.nmcd.hdc, static_cast<int>(draw.nmcd.dwItemSpec), draw.iSubItem);
+      return CDRF_SKIPDEFAULT;
     default:
       return CDRF_DODEFAULT;
   }
+}
+
+void GridView::DrawCell(HDC dc, int item, int col) {
+  if (col < 0 || col >= StringGrid::kColumns) return;
+  const int width = static_cast<int>(Direct(hwnd_, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(col), 0));
+  if (width <= 0) return;  // a hidden column
+  RECT row = {};
+  row.left = LVIR_BOUNDS;
+  if (!Direct(hwnd_, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&row))) return;
+  int left = row.left;
+  for (int c = 0; c < col; ++c) left += static_cast<int>(Direct(hwnd_, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
+  RECT cell{left, row.top, left + width, row.bottom};
+  // A selected row in the selection's colours (the button face's while the
+  // grid does not have the focus); a marked one in its own; the rest in the
+  // window's.
+  COLORREF text, back;
+  const bool selected = (Direct(hwnd_, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  if (selected && GetFocus() == hwnd_) {
+    text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    back = GetSysColor(COLOR_HIGHLIGHT);
+  } else if (selected) {
+    text = GetSysColor(COLOR_BTNTEXT);
+    back = GetSysColor(COLOR_BTNFACE);
+  } else if (grid_.RowMarked(item + 1)) {
+    text = markedText_;
+    back = markedBack_;
+  } else {
+    text = GetSysColor(COLOR_WINDOWTEXT);
+    back = GetSysColor(COLOR_WINDOW);
+  }
+  const COLORREF oldBack = SetBkColor(dc, back);
+  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &cell, nullptr, 0, nullptr);
+  // The text as the class library's grid puts it: kCellMargin pixels from
+  // the cell's left edge, cut (not shortened with an ellipsis) at the grid
+  // line. The list view's own margins are several pixels wider and would cut
+  // a date or a time in a column of the layout's width.
+  cellBuffer_ = Widen(grid_.Cell(col, item + 1));
+  RECT place = cell;
+  place.left += window_.S(kCellMargin);
+  place.right -= 1;  // the grid line
+  const COLORREF oldText = SetTextColor(dc, text);
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  if (place.right > place.left && !cellBuffer_.empty()) {
+    DrawTextW(dc, cellBuffer_.c_str(), static_cast<int>(cellBuffer_.size()), &place,
+              DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  SetBkMode(dc, oldMode);
+  SetTextColor(dc, oldText);
+  SetBkColor(dc, oldBack);
+}
+
+void GridView::DragTo(POINT pt) {
+  const int items = grid_.RowCount() - 1;
+  if (dragAnchor_ < 0 || items <= 0) return;
+  // The row under the pointer; above or below the rows shown, the next row
+  // that way is scrolled into view and marked.
+  const int top = static_cast<int>(Direct(hwnd_, LVM_GETTOPINDEX, 0, 0));
+  const int shown = std::max(1, static_cast<int>(Direct(hwnd_, LVM_GETCOUNTPERPAGE, 0, 0)));
+  RECT first = {};
+  first.left = LVIR_BOUNDS;
+  Direct(hwnd_, LVM_GETITEMRECT, static_cast<WPARAM>(top), reinterpret_cast<LPARAM>(&first));
+  const int height = std::max(1, static_cast<int>(first.bottom - first.top));
+  int item;
+  if (pt.y < first.top) {
+    item = top - 1;
+  } else {
+    item = top + static_cast<int>((pt.y - first.top) / height);
+    if (item >= top + shown) item = top + shown;
+  }
+  item = std::clamp(item, 0, items - 1);
+  if (item < top || item >= top + shown) ListViewEnsureVisible(hwnd_, item);
+  // Only the rows whose mark changes are touched.
+  const int from = std::min(dragAnchor_, item), to = std::max(dragAnchor_, item);
+  if (from == dragFrom_ && to == dragTo_ && ListViewIsSelected(hwnd_, item)) return;
+  LVITEMW state = {};
+  state.stateMask = LVIS_SELECTED;
+  for (int i = dragFrom_; i <= dragTo_; ++i) {
+    if (i < from || i > to) ListViewSetItemState(hwnd_, i, state);
+  }
+  state.state = LVIS_SELECTED;
+  for (int i = from; i <= to; ++i) ListViewSetItemState(hwnd_, i, state);
+  dragFrom_ = from;
+  dragTo_ = to;
+}
+
+void GridView::EndDrag() {
+  if (dragAnchor_ < 0) return;
+  dragAnchor_ = -1;
+  if (GetCapture() == hwnd_) ReleaseCapture();
 }
 
 void GridView::ReportUserRow(int row) {
@@ -334,6 +445,7 @@ bool GridView::OnHeaderNotify(const NMHEADERW& change, LRESULT& result) {
       // The width the user dragged is the column's width from now on (a
       // change of DPI scales it); it is not stored.
       if (!window_.Quieted() && width && !hidden) {
+        dragged_[static_cast<size_t>(col)] = true;
         grid_.UserSetColWidth(col, window_.Unscaled(change.pitem->cxy));
       }
       return false;
@@ -364,22 +476,17 @@ bool GridView::OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT&
       return false;
     case WM_KEYDOWN: {
       // The grid's key event; a key its handler takes (sets to 0) does not
-      // reach the list view.
+      // reach the list view. A key that moves the current row, with Shift or
+      // without, raises select-cell (the list view's focus moves): with
+      // Shift the list view also marks the range from the anchor.
       const KeyEvent e = KeyEventOf(wp);
       std::uint16_t left = e.key;
       window_.Run([this, &left, e] { left = grid_.UserKeyDown(e.key, e.shift); });
       result = 0;
-      if (left == 0) return true;
-      if (!e.shift.shift || !MovesRow(left)) return false;
-      // Shift with a key that moves the current row: the list view marks the
-      // range from the anchor to the row it moves to; that move raises no
-      // select-cell.
-      extendingRange_ = true;
-      result = Direct(h, msg, wp, lp);
-      extendingRange_ = false;
-      return true;
+      return left == 0;
     }
     case WM_LBUTTONDOWN:
+      EndDrag();
       if (!(wp & MK_SHIFT)) return false;
       // A Shift-click: the list view marks the range from the anchor to the
       // clicked row and moves its focus there; that move raises no select-cell.
@@ -387,6 +494,21 @@ bool GridView::OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT&
       result = Direct(h, msg, wp, lp);
       extendingRange_ = false;
       return true;
+    case WM_MOUSEMOVE:
+      if (dragAnchor_ < 0) return false;
+      if (!(wp & MK_LBUTTON)) {
+        EndDrag();
+        return false;
+      }
+      DragTo(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+      result = 0;
+      return true;
+    case WM_LBUTTONUP:
+      EndDrag();
+      return false;
+    case WM_CAPTURECHANGED:
+      if (dragAnchor_ >= 0 && reinterpret_cast<HWND>(lp) != h) dragAnchor_ = -1;
+      return false;
     case WM_RBUTTONDOWN:
       // A right click does not move the current row (the list view would);
       // the context menu opens when the button is released.

@@ -30,6 +30,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <array>
 #include <string>
 
 #include "win32/control_view.h"
@@ -60,21 +61,34 @@ class GridView : public ControlView {
  private:
   void SetRowHeight();
   void SyncColumns();
+  // The width a column is shown at: the model's, scaled, widened to its fit
+  // text (StringGrid::ColFitText) unless the user dragged it.
+  int ShownWidth(int col) const;
   void ApplyCurrentRow();
   // The user moved the current row to `row`: select-cell is raised, and the
   // marking stays the list view's.
   void ReportUserRow(int row);
-  // Rows marked by an alert stand out.
+  // A drag with the left button held marks the rows from its anchor to the
+  // row at `pt` (client coordinates).
+  void DragTo(POINT pt);
+  void EndDrag();
+  // Every cell is drawn here (custom draw): its text 2 layout pixels from
+  // the cell's left edge as in the class library's grid, selected rows in
+  // the selection's colours, rows marked by an alert in their own.
   LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw);
+  void DrawCell(HDC dc, int item, int col);
   void EndPause();
   void ApplyDeferred();
   UINT_PTR PauseTimer() const { return reinterpret_cast<UINT_PTR>(this); }
 
   StringGrid& grid_;
   HIMAGELIST rowHeightImages_ = nullptr;
+  std::array<bool, StringGrid::kColumns> dragged_{};  // the user dragged the column's width since the program set it
   std::wstring cellBuffer_;  // text handed to the list view for one cell
   int selectedItem_ = -1;    // the item selected last, by the program or the user
-  bool extendingRange_ = false;  // inside the list view's handling of a Shift-click or Shift+arrow
+  bool extendingRange_ = false;  // inside the list view's handling of a Shift-click
+  int dragAnchor_ = -1;          // the item where a drag with the left button started, -1 when none
+  int dragFrom_ = 0, dragTo_ = -1;  // the items the drag marks
   bool userRowMove_ = false;     // the model's current row follows the user's move
   // Held back while a batched handler runs.
   bool heldRowCount_ = false;

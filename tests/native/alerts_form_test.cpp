@@ -136,7 +136,7 @@ TEST_F(AlertsInTheWindow, TheKeywordWindowAddsDeletesAndWritesOnClose) {
   EXPECT_TRUE(Marked(Line("bob", "ツモ!")));
 }
 
-TEST(AlertKeywordFile, ReadAtStartAndAnUnreadableOneIsNeverOverwritten) {
+TEST(AlertKeywordFile, ReadAtStartAndAnUnreadableOneIsReportedAndNeverOverwritten) {
   {
     Harness h;
     h.files.files["C:\\Games\\keywords.txt"] = "riichi\r\n\r\nロン\r\n";
@@ -157,19 +157,27 @@ TEST(AlertKeywordFile, ReadAtStartAndAnUnreadableOneIsNeverOverwritten) {
     h.files.files["C:\\Games\\keywords.txt"] = "secret\r\n";
     h.files.unreadable["C:\\Games\\keywords.txt"] = 1;
     TForm2& f = h.Start();
-    EXPECT_TRUE(h.dialogs.shown.empty()) << "no message at start";
+    const std::vector<std::string> report{"ファイル C:\\Games\\keywords.txt は開けません"};
+    EXPECT_EQ(h.dialogs.errors, report) << "said at start, in the error box";
+    EXPECT_EQ(h.dialogs.shown, report);
     f.Keywords1.UserClick();
     EXPECT_TRUE(f.KeywordBox.KeywordList.Items().empty());
     for (const char* k : {"one", "two"}) {
       f.KeywordBox.KeywordText.PlatformTextChanged(k);
       f.KeywordBox.AddButton.UserClick();
     }
-    EXPECT_EQ(h.dialogs.shown, (std::vector<std::string>{"ファイル C:\\Games\\keywords.txt は開けません"}))
-        << "said once, at the first change";
-    EXPECT_EQ(f.KeywordBox.KeywordList.Items(), (std::vector<std::string>{"one", "two"})) << "kept for this run";
+    EXPECT_EQ(h.dialogs.shown, report) << "nothing more while keywords are added";
+    EXPECT_EQ(f.KeywordBox.KeywordList.Items(), (std::vector<std::string>{"one", "two"}));
     f.KeywordBox.Close();
+    EXPECT_EQ(h.files.files["C:\\Games\\keywords.txt"], "secret\r\n");
+    EXPECT_EQ(h.files.files["C:\\Games\\keywords.txt.new"], "one\r\ntwo\r\n");
+    ASSERT_EQ(h.dialogs.shown.size(), 2u);
+    EXPECT_EQ(h.dialogs.shown[1],
+              "ファイル C:\\Games\\keywords.txt は起動時に開けなかったため書き換えず、今回の内容を "
+              "C:\\Games\\keywords.txt.new に保存しました");
     f.Exit1Click();
     EXPECT_EQ(h.files.files["C:\\Games\\keywords.txt"], "secret\r\n");
+    EXPECT_EQ(h.dialogs.shown.size(), 2u) << "written once, said once";
   }
 }
 

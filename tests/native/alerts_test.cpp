@@ -411,7 +411,7 @@ TEST(AlertSettings, ReadAtStartAndWrittenOnlyWhenStoredOrSwitched) {
 TEST_F(AlertsTest, KeywordsGoToTheirFileInCodePage932WithCrLfAndComeBack) {
   alerts->LoadKeywords();
   EXPECT_TRUE(alerts->Keywords().empty());
-  EXPECT_TRUE(alerts->SaveKeywords());
+  EXPECT_EQ(alerts->SaveKeywords(), std::nullopt);
   EXPECT_EQ(h.files.files.count(kKeywordFile), 0u);  // nothing changed: no file made
 
   EXPECT_TRUE(alerts->AddKeyword("riichi"));
@@ -420,7 +420,7 @@ TEST_F(AlertsTest, KeywordsGoToTheirFileInCodePage932WithCrLfAndComeBack) {
   EXPECT_TRUE(alerts->AddKeyword("ＡＢＣ"));
   alerts->RemoveKeyword(2);
   alerts->RemoveKeyword(7);  // none there
-  EXPECT_TRUE(alerts->SaveKeywords());
+  EXPECT_EQ(alerts->SaveKeywords(), std::nullopt);  // written in place
   EXPECT_EQ(h.files.files[kKeywordFile], "riichi\r\n\x83\x8D\x83\x93\r\n");
 
   auto next = NewAlerts();
@@ -432,18 +432,34 @@ TEST_F(AlertsTest, KeywordsGoToTheirFileInCodePage932WithCrLfAndComeBack) {
   EXPECT_TRUE(h.dialogs.shown.empty());
 }
 
-TEST_F(AlertsTest, AKeywordFileThatCouldNotBeReadIsNeverOverwritten) {
+TEST_F(AlertsTest, AKeywordFileThatCouldNotBeReadIsNeverOverwrittenAndChangesGoBesideIt) {
+  const std::string beside = kKeywordFile + ".new";
   h.files.files[kKeywordFile] = "old\r\n";
   h.files.unreadable[kKeywordFile] = 1;
   alerts->LoadKeywords();
   EXPECT_TRUE(alerts->Keywords().empty());
   EXPECT_TRUE(alerts->KeywordsUnreadable());
-  EXPECT_TRUE(h.dialogs.shown.empty());  // no message at start
+  EXPECT_TRUE(h.dialogs.shown.empty());  // reading says nothing; the form reports it
+  alerts->ReportUnreadableKeywords();
+  EXPECT_EQ(h.dialogs.errors, StringList{"ファイル " + kKeywordFile + " は開けません"});
 
+  EXPECT_EQ(alerts->SaveKeywords(), std::nullopt) << "unchanged: nothing written";
+  EXPECT_EQ(h.files.files.count(beside), 0u);
   alerts->AddKeyword("riichi");
+  alerts->AddKeyword("ロン");
   h.files.unreadable.clear();
-  EXPECT_FALSE(alerts->SaveKeywords());
+  const auto aside = alerts->SaveKeywords();
+  ASSERT_TRUE(aside.has_value());
+  EXPECT_EQ(aside->path, kKeywordFile);
+  EXPECT_EQ(aside->beside, beside);
   EXPECT_EQ(h.files.files[kKeywordFile], "old\r\n");
+  EXPECT_EQ(h.files.files[beside], "riichi\r\n\x83\x8D\x83\x93\r\n");
+  // The .new file that cannot be written is the usual error, and nothing
+  // claims it was written.
+  alerts->AddKeyword("ツモ");
+  h.files.failWrites.push_back(beside);
+  EXPECT_EQ(ErrorOf([&] { alerts->SaveKeywords(); }), "ファイル " + beside + " を作成できません");
+  EXPECT_EQ(h.files.files[beside], "riichi\r\n\x83\x8D\x83\x93\r\n");
 }
 
 TEST_F(AlertsTest, AKeywordFileThatCannotBeWrittenIsTheListFilesError) {

@@ -255,33 +255,120 @@ TEST(ListFiles, ExitStopsAtTheFileThatCannotBeWrittenAndASecondExitWorks) {
   }
 }
 
-TEST(ListFiles, AFileThatCannotBeReadIsReportedOnceAndKept) {
+TEST(ListFiles, AFileThatCannotBeReadIsReportedAndKeptAndThisRunsEntriesGoBesideIt) {
+  const std::string kUser = "C:\\Games\\userlist.txt", kMsg = "C:\\Games\\msglist.txt";
+  auto opened = [](const std::string& path) { return "ファイル " + path + " は開けません"; };
+  auto aside = [](const std::string& path) {
+    return "ファイル " + path + " は起動時に開けなかったため書き換えず、今回の内容を " + path + ".new に保存しました";
+  };
   struct Case {
-    bool userListUnreadable;
-    std::string path;
-  } cases[] = {{true, "C:\\Games\\userlist.txt"}, {false, "C:\\Games\\msglist.txt"}};
+    const char* what;
+    std::vector<std::string> unreadable;
+    std::string userListAfter, msgListAfter;  // the stored files after Exit
+    std::string userListNew, msgListNew;      // the .new files ("": none)
+    std::string exitBox;                      // the one box of the Exit command ("": none)
+  } cases[] = {
+      {"the watch list", {kUser}, "b\r\na\r\n", "alpha\r\nnew\r\nzeta\r\n", "c\r\n", "", aside(kUser)},
+      {"the history", {kMsg}, "a\r\nb\r\nc\r\n", "zeta\r\nalpha\r\n", "", "new\r\n", aside(kMsg)},
+      {"both", {kUser, kMsg}, "b\r\na\r\n", "zeta\r\nalpha\r\n", "c\r\n", "new\r\n",
+       aside(kUser) + "\r\n" + aside(kMsg)},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
+    SCOPED_TRACE(c.what);
     Harness h;
-    h.files.files[h.UserList()] = "b\r\na\r\n";
-    h.files.files[h.MsgList()] = "zeta\r\nalpha\r\n";
-    h.files.unreadable[c.path] = 1;
+    h.files.files[kUser] = "b\r\na\r\n";
+    h.files.files[kMsg] = "zeta\r\nalpha\r\n";
+    Lines reports;
+    for (const auto& path : c.unreadable) {
+      h.files.unreadable[path] = 1;
+      reports.push_back(opened(path));
+    }
     TForm2& f = h.Start();
-    EXPECT_EQ(h.dialogs.shown, Lines{"ファイル " + c.path + " は開けません"});
+    EXPECT_EQ(h.dialogs.errors, reports) << "each said at start in the error box";
+    EXPECT_EQ(h.dialogs.shown, reports);
+    const bool userUnreadable = h.files.unreadable.count(kUser) > 0;
+    const bool msgUnreadable = h.files.unreadable.count(kMsg) > 0;
     ASSERT_TRUE(f.MessageHistory);
-    EXPECT_EQ(f.ListBox1.Items(), c.userListUnreadable ? Lines{} : (Lines{"a", "b"}));
-    EXPECT_EQ(*f.MessageHistory, c.userListUnreadable ? (Lines{"zeta", "alpha"}) : Lines{});
-    EXPECT_EQ(f.ComboBox1.Items(), *f.MessageHistory);
+    EXPECT_EQ(f.ListBox1.Items(), userUnreadable ? Lines{} : (Lines{"a", "b"}));
+    EXPECT_EQ(*f.MessageHistory, msgUnreadable ? Lines{} : (Lines{"zeta", "alpha"}));
 
-    // Both lists still work, and Exit writes only the one that was read.
+    // Both lists still work; Exit replaces only a file that was read.
     f.AddWatchedUser("c");
     f.ComboBox1.UserEdit("new");
     f.ComboBox1.UserKeyDown(13, {});
+    h.files.unreadable.clear();  // readable by now: still never replaced in this run
+    h.dialogs.shown.clear();
     f.Exit1Click();
     EXPECT_TRUE(f.Closed());
-    EXPECT_EQ(h.dialogs.shown.size(), 1u);
-    EXPECT_EQ(h.files.files[h.UserList()], c.userListUnreadable ? "b\r\na\r\n" : "a\r\nb\r\nc\r\n");
-    EXPECT_EQ(h.files.files[h.MsgList()], c.userListUnreadable ? "alpha\r\nnew\r\nzeta\r\n" : "zeta\r\nalpha\r\n");
+    EXPECT_EQ(h.files.files[kUser], c.userListAfter);
+    EXPECT_EQ(h.files.files[kMsg], c.msgListAfter);
+    EXPECT_EQ(h.files.files.count(kUser + ".new") ? h.files.files[kUser + ".new"] : "", c.userListNew);
+    EXPECT_EQ(h.files.files.count(kMsg + ".new") ? h.files.files[kMsg + ".new"] : "", c.msgListNew);
+    EXPECT_EQ(h.dialogs.shown, Lines{c.exitBox}) << "one box says where";
+    EXPECT_TRUE(h.dialogs.errors == reports);
+  }
+}
+
+TEST(ListFiles, AnUnreadableFilesEmptyListWritesNothingBesideIt) {
+  Harness h;
+  h.files.files[h.UserList()] = "b\r\n";
+  h.files.unreadable[h.UserList()] = 1;
+  TForm2& f = h.Start();
+  h.dialogs.shown.clear();
+  f.Exit1Click();
+  EXPECT_TRUE(f.Closed());
+  EXPECT_EQ(h.files.files.count(h.UserList() + ".new"), 0u);
+  EXPECT_TRUE(h.dialogs.shown.empty());
+  EXPECT_EQ(h.files.files[h.UserList()], "b\r\n");
+}
+
+TEST(ListFiles, ANewFileThatCannotBeWrittenEitherStopsTheExitCommandAndNothingClaimsItWasWritten) {
+  struct Case {
+    const char* what;
+    bool userListUnreadable;  // else the history's file
+    Lines boxes;              // at the failing Exit, in order
+    Lines errors;             // the error boxes among them
+  } cases[] = {
+      {"userlist.txt.new",
+       true,
+       {"ファイル C:\\Games\\userlist.txt.new を作成できません"},
+       {"ファイル C:\\Games\\userlist.txt.new を作成できません"}},
+      // The watch list went to its file: only the failure is said.
+      {"msglist.txt.new",
+       false,
+       {"ファイル C:\\Games\\msglist.txt.new を作成できません"},
+       {"ファイル C:\\Games\\msglist.txt.new を作成できません"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    const std::string unreadable = c.userListUnreadable ? h.UserList() : h.MsgList();
+    h.files.files[h.UserList()] = "b\r\n";
+    h.files.files[h.MsgList()] = "m\r\n";
+    h.files.unreadable[unreadable] = 1;
+    TForm2& f = h.Start();
+    f.AddWatchedUser("c");
+    f.ComboBox1.UserEdit("new");
+    f.ComboBox1.UserKeyDown(13, {});
+    h.files.failWrites.push_back(unreadable + ".new");
+    h.dialogs.shown.clear();
+    h.dialogs.errors.clear();
+    EXPECT_EQ(ErrorOf([&] { f.Exit1Click(); }), c.boxes.back());
+    h.dialogs.ShowError(c.boxes.back());  // as the dispatcher shows it
+    EXPECT_FALSE(f.Closed()) << "the window stays open";
+    EXPECT_EQ(h.dialogs.shown, c.boxes);
+    EXPECT_EQ(h.dialogs.errors, c.errors);
+    EXPECT_EQ(h.files.files.count(unreadable + ".new"), 0u);
+    EXPECT_EQ(h.files.files[unreadable], c.userListUnreadable ? "b\r\n" : "m\r\n");
+    ASSERT_TRUE(f.MessageHistory) << "the history is kept for another try";
+    // Another try, once the folder takes the file, writes it and says so.
+    h.files.failWrites.clear();
+    h.dialogs.shown.clear();
+    f.Exit1Click();
+    EXPECT_TRUE(f.Closed());
+    EXPECT_EQ(h.files.files[unreadable + ".new"], c.userListUnreadable ? "c\r\n" : "new\r\n");
+    ASSERT_EQ(h.dialogs.shown.size(), 1u);
+    EXPECT_NE(h.dialogs.shown[0].find(".new に保存しました"), std::string::npos) << h.dialogs.shown[0];
   }
 }
 

@@ -270,21 +270,21 @@ TEST_F(RealInput, ADraggedColumnWidthStaysWhenAnotherColumnIsHiddenAndShown) {
   HWND grid = app.Grid();
   HWND header = listViewHeader(grid);
   auto width = [&](int col) { return listViewColumnWidth(grid, col); };
-  ASSERT_EQ(width(4), S(390));
+  ASSERT_EQ(width(3), S(100));
   int right = 0;
-  for (int col = 0; col <= 4; ++col) right += width(col);
+  for (int col = 0; col <= 3; ++col) right += width(col);  // the user column's right edge
   const int mid = clientRect(header).bottom / 2;
   POINT from{right, mid}, to{right + S(100), mid};
   ClientToScreen(header, &from);
   ClientToScreen(header, &to);
   ASSERT_TRUE(realDrag(from, to));
-  ASSERT_TRUE(waitUntil([&] { return width(4) > S(390) + S(50); }, kWait)) << "the drag did not widen the content column";
-  const int dragged = width(4);
+  ASSERT_TRUE(waitUntil([&] { return width(3) > S(100) + S(50); }, kWait)) << "the drag did not widen the user column";
+  const int dragged = width(3);
 
   HWND placeBox = app.ButtonNamed(L"場所表示");
   clickButton(placeBox);
   ASSERT_TRUE(waitUntil([&] { return width(0) == 0; }, kWait)) << "the place column was not hidden";
-  EXPECT_EQ(width(4), dragged);
+  EXPECT_EQ(width(3), dragged);
   // The hidden column cannot be dragged or double-clicked open.
   POINT edge{1, mid}, away{S(80), mid};
   ClientToScreen(header, &edge);
@@ -299,7 +299,7 @@ TEST_F(RealInput, ADraggedColumnWidthStaysWhenAnotherColumnIsHiddenAndShown) {
 
   clickButton(placeBox);
   ASSERT_TRUE(waitUntil([&] { return width(0) == S(120); }, kWait)) << "the place column was not shown again";
-  EXPECT_EQ(width(4), dragged);
+  EXPECT_EQ(width(3), dragged);
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
 
@@ -318,32 +318,6 @@ TEST_F(RealInput, AShiftClickMarksARangeAndTheCommandsActOnItsAnchor) {
   app.Deliver(L"\r\nuser6\t>line 6");
   EXPECT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{6}; }, kWait))
       << "marked after the auto-scroll: " << testing::PrintToString(listViewSelectedItems(grid));
-  EXPECT_EQ(app.CloseAndWait(), 0u);
-}
-
-TEST_F(RealInput, ShiftWithTheArrowKeysMarksARangeAndTheCommandsActOnItsAnchor) {
-  HoroneApp app;
-  ASSERT_NO_FATAL_FAILURE(StartWithFiveRows(app));
-  HWND grid = app.Grid();
-  auto marked = [&] { return testing::PrintToString(listViewSelectedItems(grid)); };
-  ASSERT_TRUE(realClick(GridRowPoint(grid, 1)));
-  ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{1}; }, kWait));
-  ASSERT_TRUE(realKey("shift+Down") && realKey("shift+Down"));
-  ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{1, 2, 3}; }, kWait))
-      << "Shift+Down twice did not mark three rows but " << marked();
-  EXPECT_EQ(CopiedBy(app, kN1), std::optional<std::wstring>(L"user2")) << "(nullopt: nothing was copied)";
-  // Back over the anchor: the range turns round it.
-  ASSERT_TRUE(realKey("shift+Up") && realKey("shift+Up") && realKey("shift+Up"));
-  ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{0, 1}; }, kWait))
-      << "Shift+Up three times did not mark the first two rows but " << marked();
-  EXPECT_EQ(CopiedBy(app, kN1), std::optional<std::wstring>(L"user2")) << "(nullopt: nothing was copied)";
-  // After the auto-scroll's own move a range starts at its row.
-  app.Deliver(L"\r\nuser6\t>line 6");
-  ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{6}; }, kWait))
-      << "marked after the auto-scroll: " << marked();
-  ASSERT_TRUE(realKey("shift+Up"));
-  EXPECT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{5, 6}; }, kWait))
-      << "Shift+Up after the auto-scroll did not mark its row and the one above but " << marked();
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
 

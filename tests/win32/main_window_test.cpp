@@ -63,7 +63,10 @@ TEST(MainWindow, ShowsItsLayoutWithStandardControls) {
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(listViewHeaderTexts(grid), (std::vector<std::wstring>{L"場所", L"年月日", L"時間", L"ユーザ名", L"内容"}));
   const int widths[] = {120, 60, 60, 100, 390};
-  for (int c = 0; c < 5; ++c) EXPECT_EQ(listViewColumnWidth(grid, c), S(widths[c])) << c;
+  // The date and time columns are wider where the font draws their text
+  // wider (grid_keys_test.cpp looks at how much).
+  for (int c : {0, 3, 4}) EXPECT_EQ(listViewColumnWidth(grid, c), S(widths[c])) << c;
+  for (int c : {1, 2}) EXPECT_GE(listViewColumnWidth(grid, c), S(widths[c])) << c;
   EXPECT_EQ(listViewItemCount(grid), 1);  // the empty row below the header
 
   HWND status = app.Status();
