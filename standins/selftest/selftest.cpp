@@ -497,6 +497,19 @@ void CheckHang(HWND lobby) {
         L"the game stops answering after 'hang'");
   Check(SendMessageTimeoutW(lobby, WM_NULL, 0, 0, SMTO_NORMAL, kWait, &result) != 0,
         L"the game answers again after the hang");
+  // A command given with 'hang' runs as the sleep ends, before a message
+  // sent meanwhile is handled.
+  CommandOk(L"hang 1000 mark woke");
+  Check(WaitFor([&] { return SendMessageTimeoutW(lobby, WM_NULL, 0, 0, SMTO_NORMAL, 300, &result) == 0; }, kWait),
+        L"the game stops answering after 'hang ... mark'");
+  CommandOk(L"mark later");
+  const std::vector<std::wstring> lines = ReadJournal();
+  const auto woke = std::find(lines.begin(), lines.end(), L"mark woke");
+  const auto later = std::find(lines.begin(), lines.end(), L"mark later");
+  Check(woke != lines.end() && later != lines.end() && woke < later,
+        L"the command given with 'hang' ran before the command sent during the hang");
+  Check(Command(L"hang 10 sleep 5") == 0 && Command(L"hang 10 hang 5") == 0,
+        L"'hang' takes no sleep or hang after it");
 }
 
 // The journal lines from the last "mark NAME" on.
