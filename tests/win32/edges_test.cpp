@@ -72,6 +72,26 @@ TEST(BusyGame, AHungGamesTableTitleFillsThePlaceCellOfALineLoggedMeanwhile) {
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
 
+// A line still waiting on a hung game does not hold up the Exit command: the
+// program has ended, its lists written, while the game is still hung.
+TEST(BusyGame, ExitDoesNotWaitForALineTheGameHasNotTaken) {
+  HoroneApp app;
+  HWND table = StartWithTable(app, L"第3卓 東風戦");
+  ASSERT_NE(table, nullptr) << "the table window did not open";
+  ASSERT_TRUE(app.GameCommand("hang 90000"));
+  ASSERT_TRUE(waitUntil([&] { return !isResponsive(table, 200); }, kWait)) << "the game never stopped answering";
+  typeText(app.ComboBox1(), L"待ち");
+  ASSERT_TRUE(waitUntil([&] { return isWindowEnabled(app.ButtonNamed(L"送信")); }, kWait));
+  keyDown(ComboEdit(app), VK_RETURN);
+  keyUp(ComboEdit(app), VK_RETURN);
+  ASSERT_TRUE(waitUntil([&] { return comboText(app.ComboBox1()).empty() && comboCount(app.ComboBox1()) == 1; }, kWait));
+  app.Command(kExit1);
+  EXPECT_EQ(app.WaitExit(), 0u);
+  EXPECT_FALSE(isResponsive(table, 200)) << "ホロネ ended only once the game answered again";
+  EXPECT_EQ(app.ReadFile(L"msglist.txt"), toCodePage(L"待ち", 932) + "\r\n");
+  app.Game().terminate();
+}
+
 // ------------------------------------------------------------------ error boxes
 
 // The error icon is the red one: no other standard icon has red in it.

@@ -188,14 +188,17 @@ TEST(MainWindow, ShowsItsLayoutWithWholeDatesAndTimesInTheirColumns) {
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 2; }, kWait));
   ASSERT_EQ(listViewSelectedItems(grid), std::vector<int>{1}) << "the logged row is not drawn as selected";
   Settle(500);
+  // The date in the user's short format: year first under the Japanese
+  // locale, month first under C.UTF-8.
   struct Column {
     int col;
-    std::wstring text;
-  } columns[] = {{1, L"2026/12/13"}, {2, L"23:59:58"}};
+    std::vector<std::wstring> texts;
+  } columns[] = {{1, {L"2026/12/13", L"12/13/2026"}}, {2, {L"23:59:58"}}};
   const RECT row = listViewItemRect(grid, 0);
   for (const Column& c : columns) {
-    SCOPED_TRACE(toUtf8(c.text));
-    ASSERT_EQ(app.Row(0)[c.col], c.text);
+    const std::wstring text = app.Row(0)[c.col];
+    SCOPED_TRACE(toUtf8(text));
+    ASSERT_NE(std::find(c.texts.begin(), c.texts.end(), text), c.texts.end()) << "an unexpected cell text";
     // At least the layout's width; wider only as far as the text needs.
     ASSERT_GE(listViewColumnWidth(grid, c.col), S(60));
     int left = row.left;
@@ -217,7 +220,7 @@ TEST(MainWindow, ShowsItsLayoutWithWholeDatesAndTimesInTheirColumns) {
     EXPECT_GE(runs.back().height * 10, tallest * 7) << "the text ends in something low (an ellipsis?)";
     int tallRuns = 0;
     for (const InkRun& r : runs) tallRuns += r.height * 10 >= tallest * 7;
-    const int digits = static_cast<int>(std::count_if(c.text.begin(), c.text.end(), [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; }));
+    const int digits = static_cast<int>(std::count_if(text.begin(), text.end(), [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; }));
     EXPECT_GE(tallRuns, digits / 2 + 1);
     const int inkWidth = runs.back().right - runs.front().left + 1;
     EXPECT_GE(inkWidth, digits * S(4)) << "too narrow for the whole text";
