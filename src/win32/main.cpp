@@ -8,6 +8,7 @@
 #include "app/form2.h"
 #include "win32/ports_win32.h"
 #include "win32/text_win32.h"
+#include "win32/application_window.h"
 #include "win32/form_window.h"
 
 using namespace horone;
@@ -41,6 +42,9 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   auto smallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
 
   p.timers.SetGuard([&p](const std::function<void()>& due) { Guarded(p.dialogs, due); });
+  // The application's window: titled "ホロネ", it carries the taskbar
+  // button and owns the main window.
+  ApplicationWindow application(instance, L"ホロネ", icon, smallIcon);
   TForm2 form(p.platform);
   FormWindowOptions options;
   options.className = L"TForm2";
@@ -48,7 +52,9 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   options.contextMenus = {{&form.StringGrid1, &form.PopupMenu1}, {&form.ListBox1, &form.PopupMenu2}};
   options.icon = icon;
   options.smallIcon = smallIcon;
+  options.application = application.Hwnd();
   FormWindow mainView(instance, form, options, p.dialogs);
+  application.SetMainWindow(mainView.Hwnd());
   p.dialogs.SetOwner(mainView.Hwnd());
   p.clipboard.SetOwner(mainView.Hwnd());
   p.pump.SetDialogWindow(mainView.Hwnd());
@@ -81,6 +87,7 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   FormWindow keywordView(instance, form.KeywordBox, keywordOptions, p.dialogs);
   p.pump.AddModelessBox(keywordView.Hwnd());
 
+  application.Show();
   mainView.Show();
 
   MSG msg;
