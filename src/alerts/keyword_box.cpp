@@ -5,8 +5,8 @@ namespace horone {
 TKeywordBox::TKeywordBox()
     : Form("KeywordBox", "通知キーワード", 216, 225),
       Label1("Label1", this, {8, 8, 0, 0}, "内容にこの文字列があれば通知:"),
-      KeywordList("KeywordList", this, {8, 26, 200, 121}, 0),
-      KeywordText("KeywordText", this, {8, 156, 200, 20}, 1),
+      KeywordList("KeywordList", this, {8, 26, 200, 121}, 1),
+      KeywordText("KeywordText", this, {8, 156, 200, 20}, 0),  // first: the window opens on it
       AddButton("AddButton", this, {8, 190, 57, 25}, 2, "追加"),
       DeleteButton("DeleteButton", this, {79, 190, 57, 25}, 3, "削除"),
       CloseButton("CloseButton", this, {151, 190, 57, 25}, 4, "閉じる") {

@@ -53,6 +53,8 @@ bool ControlView::OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& res
   // Shift+F10, opens where the control gets WM_CONTEXTMENU: passed up
   // through its parents it would reach the form as a parent's (under Wine a
   // group box passes it on with its own handle), and open nothing.
+  // The form remembers where the focus was, to give it back (form_window.h).
+  if (msg == WM_SETFOCUS) window_.ControlFocused(h);
   if (msg == WM_CONTEXTMENU && h == hwnd_ && window_.ShowContextMenu(h, lp)) {
     result = 0;
     return true;

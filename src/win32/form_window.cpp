@@ -51,8 +51,9 @@ FormWindow::FormWindow(HINSTANCE instance, Form& form, FormWindowOptions options
     height = r.bottom - r.top;
   }
   const std::wstring caption = Widen(form_.Caption());
+  HWND owner = options_.application ? options_.application : options_.owner;
   hwnd_ = CreateWindowExW(exStyle, options_.className, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, width,
-                          height, options_.owner, menus_.Bar(), instance, this);
+                          height, owner, menus_.Bar(), instance, this);
   if (!hwnd_) throw UserError("ウィンドウを作成できません");
   if (const int own = static_cast<int>(GetDpiForWindow(hwnd_)); own > 0 && own != dpi_) {
     dpi_ = own;
@@ -258,6 +259,26 @@ LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ACTIVATEAPP:
       if (wp) StopFlashing();
       return DefWindowProcW(hwnd_, msg, wp, lp);
+    case WM_ACTIVATE:
+      // Activated (not minimised): the focus goes back to the control that
+      // had it, not to the frame (DefWindowProc's).
+      if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) {
+        RestoreFocus();
+        return 0;
+      }
+      return DefWindowProcW(hwnd_, msg, wp, lp);
+    case WM_SETFOCUS:
+      // The frame itself was given the focus: it hands it on.
+      if (!IsIconic(hwnd_)) RestoreFocus();
+      return 0;
+    case WM_SYSCOMMAND:
+      // The main form minimised is the application minimised: its window
+      // (the taskbar's) is minimised and this one hidden.
+      if ((wp & 0xFFF0) == SC_MINIMIZE && options_.application) {
+        SendMessageW(options_.application, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        return 0;
+      }
+      return DefWindowProcW(hwnd_, msg, wp, lp);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       OnCtlColor(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
@@ -287,7 +308,7 @@ void FormWindow::FlashIfBehind() {
   DWORD pid = 0;
   if (HWND front = GetForegroundWindow()) GetWindowThreadProcessId(front, &pid);
   if (pid == GetCurrentProcessId()) return;
-  FLASHWINFO flash = {sizeof flash, hwnd_, FLASHW_TRAY | FLASHW_TIMERNOFG, 0, 0};
+  FLASHWINFO flash = {sizeof flash, TaskbarWindow(), FLASHW_TRAY | FLASHW_TIMERNOFG, 0, 0};
   FlashWindowEx(&flash);
   flashing_ = true;
 }
@@ -298,8 +319,33 @@ void FormWindow::StopFlashing() {
   // request (an X window manager's "demands attention" under Wine) ends it too.
   if (!flashing_) return;
   flashing_ = false;
-  FLASHWINFO flash = {sizeof flash, hwnd_, FLASHW_STOP, 0, 0};
+  FLASHWINFO flash = {sizeof flash, TaskbarWindow(), FLASHW_STOP, 0, 0};
   FlashWindowEx(&flash);
+}
+
+void FormWindow::RestoreFocus() {
+  HWND target = focused_;
+  if (!target || !IsWindow(target) || !IsChild(hwnd_, target) || !IsWindowVisible(target) ||
+      !IsWindowEnabled(target)) {
+    target = FirstControl();
+  }
+  if (target && GetFocus() != target) SetFocus(target);
+}
+
+HWND FormWindow::FirstControl() const {
+  // The first control of the tab order that is shown, enabled and a tab
+  // stop (the panels and group boxes are containers: searched inside).
+  HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+  return first && first != hwnd_ && IsChild(hwnd_, first) ? first : nullptr;
+}
+
+void FormWindow::FocusFirstControl() {
+  HWND first = FirstControl();
+  if (!first) return;
+  SetFocus(first);
+  // A text field's text is selected, to be typed over.
+  auto it = controls_.find(first);
+  if (it != controls_.end() && it->second->Model().GetKind() == Kind::Edit) EditSelectAll(first);
 }
 
 void FormWindow::OnTimer(UINT_PTR id) {

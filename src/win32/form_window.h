@@ -29,6 +29,10 @@ struct FormWindowOptions {
   bool sizable = true;
   bool clientSized = false;  // the form's size is its client area (a dialog)
   HWND owner = nullptr;
+  // The main form's: the application's window (application_window.h),
+  // which owns it and carries the taskbar button. The form's minimise goes
+  // there, and its attention request flashes that button.
+  HWND application = nullptr;
   HICON icon = nullptr;
   HICON smallIcon = nullptr;
 };
@@ -80,6 +84,9 @@ class FormWindow : public ViewSink {
   bool Quieted() const { return quiet_ > 0; }
   // `h` (a control or a part of one, like a combo box's edit field) is `view`'s.
   void Register(HWND h, ControlView& view) { controls_[h] = &view; }
+  // `h`, a control's window, got the keyboard focus: it gets it back when
+  // the form is activated again.
+  void ControlFocused(HWND h) { focused_ = h; }
   void Unregister(HWND h) { controls_.erase(h); }
   // Opens the context menu of the control `target`, at a screen point
   // (-1, -1: from the keyboard); false when it has none.
@@ -102,6 +109,13 @@ class FormWindow : public ViewSink {
   // the taskbar button flashes until the user brings the window forward.
   void FlashIfBehind();
   void StopFlashing();
+  // The window whose taskbar button is the program's.
+  HWND TaskbarWindow() const { return options_.application ? options_.application : hwnd_; }
+  // The focus back on the control that had it last, or on the first
+  // control of the tab order (as the class library's forms do on activation).
+  void RestoreFocus();
+  HWND FirstControl() const;
+  void FocusFirstControl();
   void MakeFont();
   void Flush();
   // window_show.cpp: the modal and modeless boxes.
@@ -115,6 +129,7 @@ class FormWindow : public ViewSink {
   Dialogs& dialogs_;
   Menus menus_;
   HWND hwnd_ = nullptr;
+  HWND focused_ = nullptr;  // the control that had the focus last
   HFONT font_ = nullptr;
   std::vector<std::unique_ptr<ControlView>> views_;
   std::unordered_map<const Component*, ControlView*> viewOf_;

@@ -9,6 +9,7 @@
 #include "win32/chat_courier.h"
 #include "win32/ports_win32.h"
 #include "win32/text_win32.h"
+#include "win32/application_window.h"
 #include "win32/form_window.h"
 
 using namespace horone;
@@ -45,6 +46,9 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
 
   p.timers.SetGuard([&p](const std::function<void()>& due) { Guarded(p.dialogs, due); });
   p.courier.SetGuard([&p](const std::function<void()>& returned) { Guarded(p.dialogs, returned); });
+  // The application's window: titled "ホロネ", it carries the taskbar
+  // button and owns the main window.
+  ApplicationWindow application(instance, L"ホロネ", icon, smallIcon);
   TForm2 form(p.platform);
   FormWindowOptions options;
   options.className = L"TForm2";
@@ -52,7 +56,9 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   options.contextMenus = {{&form.StringGrid1, &form.PopupMenu1}, {&form.ListBox1, &form.PopupMenu2}};
   options.icon = icon;
   options.smallIcon = smallIcon;
+  options.application = application.Hwnd();
   FormWindow mainView(instance, form, options, p.dialogs);
+  application.SetMainWindow(mainView.Hwnd());
   p.dialogs.SetOwner(mainView.Hwnd());
   p.clipboard.SetOwner(mainView.Hwnd());
   p.pump.SetDialogWindow(mainView.Hwnd());
@@ -85,6 +91,7 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   FormWindow keywordView(instance, form.KeywordBox, keywordOptions, p.dialogs);
   p.pump.AddModelessBox(keywordView.Hwnd());
 
+  application.Show();
   mainView.Show();
 
   MSG msg;

@@ -239,12 +239,31 @@ void SystemClipboard::SetText(const std::string& text) {
   CloseClipboard();
 }
 
+namespace {
+// The end of a window's owner chain (GetAncestor's GA_ROOTOWNER follows
+// GetParent, which gives only a pop-up's owner).
+HWND RootOwner(HWND h) {
+  while (HWND owner = GetWindow(h, GW_OWNER)) h = owner;
+  return h;
+}
+}  // namespace
+
+HWND MessageBoxes::Owner() const {
+  // The thread's active window, when it is one of the program's: a box in
+  // front of the main window, or the main window.
+  HWND active = GetActiveWindow();
+  if (active && owner_ && IsWindowVisible(active) && IsWindowEnabled(active) && RootOwner(active) == RootOwner(owner_)) {
+    return active;
+  }
+  return owner_;
+}
+
 void MessageBoxes::ShowMessage(const std::string& text) {
-  MessageBoxW(owner_, Widen(text).c_str(), L"ホロネ", MB_OK);
+  MessageBoxW(Owner(), Widen(text).c_str(), L"ホロネ", MB_OK);
 }
 
 void MessageBoxes::ShowError(const std::string& text) {
-  MessageBoxW(owner_, Widen(text).c_str(), L"ホロネ", MB_OK | MB_ICONERROR);
+  MessageBoxW(Owner(), Widen(text).c_str(), L"ホロネ", MB_OK | MB_ICONERROR);
 }
 
 void MessageBoxes::PlayNotificationSound() {
@@ -272,7 +291,7 @@ std::optional<std::string> MessageBoxes::AskSaveFile(const SaveFileQuestion& que
 
   OPENFILENAMEW ofn = {};
   ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner_;
+  ofn.hwndOwner = Owner();
   ofn.lpstrFilter = filter.c_str();
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = file.data();

@@ -67,6 +67,9 @@ class SystemClipboard : public Clipboard {
   HWND owner_ = nullptr;
 };
 
+// The boxes are owned by the program's window in front (a box over the
+// main window, or the main window), so that the focus goes back to where
+// it was when they close; by the main window while none is active.
 class MessageBoxes : public Dialogs {
  public:
   void SetOwner(HWND owner) { owner_ = owner; }
@@ -76,6 +79,7 @@ class MessageBoxes : public Dialogs {
   void PlayNotificationSound() override;
 
  private:
+  HWND Owner() const;
   HWND owner_ = nullptr;
 };
 

@@ -51,15 +51,9 @@ void FormWindow::ShowModeless() {
     ShowWindow(hwnd_, SW_SHOW);
   }
   SetActiveWindow(hwnd_);
-  // The first text field gets the focus, its text selected to be typed over.
-  for (Control* c : form_.Children()) {
-    if (c->GetKind() != Kind::Edit || static_cast<Edit*>(c)->ReadOnly()) continue;
-    if (ControlView* view = ViewOf(*c); view && view->Hwnd()) {
-      SetFocus(view->Hwnd());
-      EditSelectAll(view->Hwnd());
-    }
-    break;
-  }
+  // Its first control gets the focus (a text field's text selected, to be
+  // typed over), each time it is opened.
+  FocusFirstControl();
 }
 
 void FormWindow::RunModal() {
@@ -67,10 +61,7 @@ void FormWindow::RunModal() {
   CentreIn(hwnd_, WorkArea(), HWND_TOP, 0);
   if (owner) EnableWindow(owner, FALSE);
   ShowWindow(hwnd_, SW_SHOW);
-  for (Control* c : form_.Children()) {
-    if (c->GetKind() != Kind::Button || !static_cast<Button*>(c)->IsDefault()) continue;
-    if (ControlView* view = ViewOf(*c)) SetFocus(view->Hwnd());
-  }
+  FocusFirstControl();  // the About box's OK
   modal_ = true;
   MSG msg;
   while (modal_) {

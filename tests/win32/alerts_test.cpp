@@ -117,7 +117,12 @@ TEST_F(Alerts, AWatchedLineStandsOutAndFlashesTheWindowOnlyWhileAnotherIsInFront
   app.Start();
   DesktopRequests requests(app);
   ASSERT_TRUE(requests.started()) << "tests/win32/x_attention could not be started";
-  const std::wstring title = Title(app.Main());
+  // The taskbar button is the application's window's, which owns the main
+  // window: the flash is asked for it ("ホロネ").
+  HWND taskbar = GetWindow(app.Main(), GW_OWNER);
+  ASSERT_NE(taskbar, nullptr);
+  const std::wstring title = Title(taskbar);
+  ASSERT_EQ(title, L"ホロネ");
 
   ChooseFromGridMenu(app, kAlerts);
   ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == app.Main(); }, kWait));
