@@ -117,7 +117,7 @@ class Desktop : public ::testing::Test {
     ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == app.Main() && XFocusIsOn(app, L"ホロネ v1.01"); }, kWait))
         << "ホロネ's main window is not in front";
     ASSERT_TRUE(RealType(text));
-    EXPECT_TRUE(waitUntil([&] { return comboText(app.ComboBox1()) == expected; }, 20000))
+    EXPECT_TRUE(waitUntil([&] { return comboText(app.ComboBox1()) == expected; }, kWait))
         << "the input box shows \"" << toUtf8(comboText(app.ComboBox1())) << "\"; the focus is on "
         << Describe(FocusOf(app));
   }
@@ -126,7 +126,7 @@ class Desktop : public ::testing::Test {
 TEST_F(Desktop, KeysTypedAfterStartLandInTheInputBox) {
   HoroneApp app;
   StartInFront(app);
-  EXPECT_TRUE(waitUntil([&] { return FocusIn(FocusOf(app), app.ComboBox1()); }, 20000))
+  EXPECT_TRUE(waitUntil([&] { return FocusIn(FocusOf(app), app.ComboBox1()); }, kWait))
       << "the focus is on " << Describe(FocusOf(app));
   TypeIntoInputBox(app, "hello", L"hello");
   saveScreenshot(currentExeDir() + L"\\desktop-start.png");
@@ -145,7 +145,7 @@ TEST_F(Desktop, KeysTypedAfterTheAboutBoxClosesWithEnterLandInTheInputBox) {
   HWND about = waitForTopLevelWindow({L"TAboutBox", L"バージョン情報", app.App().pid()}, kWait);
   ASSERT_NE(about, nullptr) << "the About box did not open";
   // Its first control, OK, has the focus.
-  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == Button(about, L"OK"); }, 20000))
+  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == Button(about, L"OK"); }, kWait))
       << "the focus is on " << Describe(FocusOf(app));
   ASSERT_TRUE(realKey("Return"));
   ASSERT_TRUE(waitForWindowGone(about, kWait)) << "Enter did not close the About box";
@@ -156,7 +156,7 @@ TEST_F(Desktop, KeysTypedAfterTheAboutBoxClosesWithEnterLandInTheInputBox) {
   ASSERT_TRUE(waitUntil([&] { return inMenuMode(app.Main()); }, kWait)) << "F10 did not enter the menu bar";
   ASSERT_TRUE(realKey("Right") && realKey("Right") && realKey("Right") && realKey("Return"));
   ASSERT_TRUE(waitUntil([&] { return IsWindowVisible(about) != FALSE; }, kWait)) << "the About box did not open again";
-  ASSERT_TRUE(waitUntil([&] { return FocusOf(app) == Button(about, L"OK"); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return FocusOf(app) == Button(about, L"OK"); }, kWait));
   ASSERT_TRUE(realClick(screenCenterOf(Button(about, L"OK"))));
   ASSERT_TRUE(waitForWindowGone(about, kWait));
   TypeIntoInputBox(app, "e", L"abcde");
@@ -190,7 +190,7 @@ TEST_F(Desktop, KeysTypedAfterComingBackFromTheGameByHoronesCaptionLandInTheInpu
 TEST_F(Desktop, TabAndShiftTabFollowTheTabOrderOfTheComponentTree) {
   HoroneApp app;
   StartInFront(app);
-  ASSERT_TRUE(waitUntil([&] { return FocusIn(FocusOf(app), app.ComboBox1()); }, 20000))
+  ASSERT_TRUE(waitUntil([&] { return FocusIn(FocusOf(app), app.ComboBox1()); }, kWait))
       << "the focus is on " << Describe(FocusOf(app));
   // From the input box: 送信 and 削除 are off, so the grid; then the
   // settings panel's controls, 削除 of the watch list off; Edit1 never.
@@ -209,17 +209,17 @@ TEST_F(Desktop, TabAndShiftTabFollowTheTabOrderOfTheComponentTree) {
   for (const auto& [name, control] : order) {
     ASSERT_NE(control, nullptr) << name;
     ASSERT_TRUE(realKey("Tab"));
-    ASSERT_TRUE(waitUntil([&] { return FocusIn(FocusOf(app), control); }, 20000))
+    ASSERT_TRUE(waitUntil([&] { return FocusIn(FocusOf(app), control); }, kWait))
         << "Tab did not reach " << name << "; the focus is on " << Describe(FocusOf(app));
   }
   // Back the other way.
   ASSERT_TRUE(realKey("shift+Tab"));
-  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.ButtonNamed(L"時間表示"); }, 20000))
+  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.ButtonNamed(L"時間表示"); }, kWait))
       << "the focus is on " << Describe(FocusOf(app));
   ASSERT_TRUE(realKey("Tab"));
-  ASSERT_TRUE(waitUntil([&] { return FocusIn(FocusOf(app), app.ComboBox1()); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return FocusIn(FocusOf(app), app.ComboBox1()); }, kWait));
   ASSERT_TRUE(realKey("shift+Tab"));
-  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.ButtonNamed(L"時間表示"); }, 20000))
+  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.ButtonNamed(L"時間表示"); }, kWait))
       << "Shift+Tab from the input box: the focus is on " << Describe(FocusOf(app));
 
   // The settings panel hidden (設定非表示), Tab skips its controls; and 送信
@@ -227,20 +227,20 @@ TEST_F(Desktop, TabAndShiftTabFollowTheTabOrderOfTheComponentTree) {
   app.Command(kN4);
   ASSERT_TRUE(waitUntil([&] { return !IsWindowVisible(app.ButtonNamed(L"時間表示")); }, kWait));
   ASSERT_TRUE(realClick(screenCenterOf(app.ComboBox1())));
-  ASSERT_TRUE(waitUntil([&] { return FocusIn(FocusOf(app), app.ComboBox1()); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return FocusIn(FocusOf(app), app.ComboBox1()); }, kWait));
   TypeIntoInputBox(app, "x", L"x");
   ASSERT_TRUE(waitUntil([&] { return isWindowEnabled(app.ButtonNamed(L"送信")); }, kWait));
   ASSERT_TRUE(realKey("Tab"));
-  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.ButtonNamed(L"送信"); }, 20000))
+  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.ButtonNamed(L"送信"); }, kWait))
       << "the focus is on " << Describe(FocusOf(app));
   ASSERT_TRUE(realKey("Tab"));
-  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.Button1(); }, 20000))
+  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.Button1(); }, kWait))
       << "the focus is on " << Describe(FocusOf(app));
   ASSERT_TRUE(realKey("Tab"));
-  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.Grid(); }, 20000))
+  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.Grid(); }, kWait))
       << "the focus is on " << Describe(FocusOf(app));
   ASSERT_TRUE(realKey("Tab"));
-  EXPECT_TRUE(waitUntil([&] { return FocusIn(FocusOf(app), app.ComboBox1()); }, 20000))
+  EXPECT_TRUE(waitUntil([&] { return FocusIn(FocusOf(app), app.ComboBox1()); }, kWait))
       << "the focus is on " << Describe(FocusOf(app));
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
@@ -248,9 +248,9 @@ TEST_F(Desktop, TabAndShiftTabFollowTheTabOrderOfTheComponentTree) {
 TEST_F(Desktop, TheFindBoxAndTheKeywordWindowOpenWithTheFocusOnTheirFirstControlAndGiveItBack) {
   HoroneApp app;
   StartInFront(app);
-  ASSERT_TRUE(waitUntil([&] { return FocusIn(FocusOf(app), app.ComboBox1()); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return FocusIn(FocusOf(app), app.ComboBox1()); }, kWait));
   ASSERT_TRUE(realKey("Tab"));
-  ASSERT_TRUE(waitUntil([&] { return FocusOf(app) == app.Grid(); }, 20000))
+  ASSERT_TRUE(waitUntil([&] { return FocusOf(app) == app.Grid(); }, kWait))
       << "the focus is on " << Describe(FocusOf(app));
 
   // The find box, from the grid with Ctrl+F: typed keys land in its field;
@@ -259,13 +259,13 @@ TEST_F(Desktop, TheFindBoxAndTheKeywordWindowOpenWithTheFocusOnTheirFirstControl
   HWND find = waitForTopLevelWindow({L"TFindBox", L"", app.App().pid()}, kWait);
   ASSERT_NE(find, nullptr) << "Ctrl+F did not open the find box";
   HWND findText = findChild(find, L"TEdit");
-  ASSERT_TRUE(waitUntil([&] { return FocusOf(app) == findText; }, 20000))
+  ASSERT_TRUE(waitUntil([&] { return FocusOf(app) == findText; }, kWait))
       << "the focus is on " << Describe(FocusOf(app));
   ASSERT_TRUE(RealType("abc"));
-  EXPECT_TRUE(waitUntil([&] { return windowText(findText) == L"abc"; }, 20000));
+  EXPECT_TRUE(waitUntil([&] { return windowText(findText) == L"abc"; }, kWait));
   ASSERT_TRUE(realKey("Escape"));
   ASSERT_TRUE(waitForWindowGone(find, kWait)) << "Escape did not close the find box";
-  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.Grid(); }, 20000))
+  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.Grid(); }, kWait))
       << "after the find box the focus is on " << Describe(FocusOf(app));
 
   // The keyword window, from the grid's context menu (its last item): the
@@ -277,13 +277,13 @@ TEST_F(Desktop, TheFindBoxAndTheKeywordWindowOpenWithTheFocusOnTheirFirstControl
   HWND keywords = waitForTopLevelWindow({L"TKeywordBox", L"通知キーワード", app.App().pid()}, kWait);
   ASSERT_NE(keywords, nullptr) << "the keyword window did not open";
   HWND keywordText = findChild(keywords, L"TEdit");
-  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == keywordText; }, 20000))
+  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == keywordText; }, kWait))
       << "the focus is on " << Describe(FocusOf(app));
   ASSERT_TRUE(RealType("kw"));
-  EXPECT_TRUE(waitUntil([&] { return windowText(keywordText) == L"kw"; }, 20000));
+  EXPECT_TRUE(waitUntil([&] { return windowText(keywordText) == L"kw"; }, kWait));
   ASSERT_TRUE(realClick(screenCenterOf(Button(keywords, L"閉じる"))));
   ASSERT_TRUE(waitForWindowGone(keywords, kWait));
-  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.Grid(); }, 20000))
+  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.Grid(); }, kWait))
       << "after the keyword window the focus is on " << Describe(FocusOf(app));
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
@@ -304,19 +304,19 @@ TEST_F(Desktop, AfterAMessageBoxTheFocusIsBackOnTheFieldThatHadIt) {
   HWND keywords = waitForTopLevelWindow({L"TKeywordBox", L"通知キーワード", app.App().pid()}, kWait);
   ASSERT_NE(keywords, nullptr) << "the keyword window did not open";
   HWND keywordText = findChild(keywords, L"TEdit");
-  ASSERT_TRUE(waitUntil([&] { return FocusOf(app) == keywordText; }, 20000))
+  ASSERT_TRUE(waitUntil([&] { return FocusOf(app) == keywordText; }, kWait))
       << "the focus is on " << Describe(FocusOf(app));
   ASSERT_TRUE(RealType("kw") && realKey("Return"));
   HWND box = waitForMessageBox(app.App().pid(), kWait);
   ASSERT_NE(box, nullptr) << "no message box";
   EXPECT_NE(messageBoxText(box).find(L"は開けません"), std::wstring::npos) << toUtf8(messageBoxText(box));
-  ASSERT_TRUE(waitUntil([&] { return GuiOf(app.Main()).hwndActive == box; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return GuiOf(app.Main()).hwndActive == box; }, kWait));
   ASSERT_TRUE(realKey("Return"));
   ASSERT_TRUE(waitForWindowGone(box, kWait)) << "Enter did not close the message box";
-  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == keywordText; }, 20000))
+  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == keywordText; }, kWait))
       << "after the message box the focus is on " << Describe(FocusOf(app));
   ASSERT_TRUE(RealType("two"));
-  EXPECT_TRUE(waitUntil([&] { return windowText(keywordText) == L"two"; }, 20000))
+  EXPECT_TRUE(waitUntil([&] { return windowText(keywordText) == L"two"; }, kWait))
       << "the field shows \"" << toUtf8(windowText(keywordText)) << "\"";
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
