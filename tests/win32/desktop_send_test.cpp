@@ -68,7 +68,7 @@ struct BusyGameFixture {
   }
 };
 
-TEST(Desktop, SendsToABusyGameNeitherFreezeHoroneNorLoseTheirOrder) {
+TEST(DesktopSend, SendsToABusyGameNeitherFreezeHoroneNorLoseTheirOrder) {
   ASSERT_TRUE(realInputAvailable());
   BusyGameFixture f;
   ASSERT_TRUE(f.Start()) << "the game's table window or ホロネ's input box is missing";
@@ -99,7 +99,7 @@ TEST(Desktop, SendsToABusyGameNeitherFreezeHoroneNorLoseTheirOrder) {
   EXPECT_EQ(f.app.CloseAndWait(), 0u);
 }
 
-TEST(Desktop, ALineForAGameWindowClosedMeanwhileComesBackToTheInputBox) {
+TEST(DesktopSend, ALineForAGameWindowClosedMeanwhileComesBackToTheInputBox) {
   ASSERT_TRUE(realInputAvailable());
   BusyGameFixture f;
   ASSERT_TRUE(f.Start()) << "the game's table window or ホロネ's input box is missing";
