@@ -288,16 +288,31 @@ TEST_F(Desktop, TheFindBoxAndTheKeywordWindowOpenWithTheFocusOnTheirFirstControl
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
 
-TEST_F(Desktop, AfterAMessageBoxTheFocusIsBackOnTheFieldThatHadIt) {
+TEST_F(Desktop, AfterAMessageBoxTheFocusIsBackOnTheControlThatHadIt) {
   HoroneApp app;
-  // A keyword file that exists but cannot be read: the first keyword added
-  // says so in a message box.
+  // A keyword file that exists but cannot be read: said at start in the
+  // error box, before the main window shows.
   app.WriteFile(L"keywords.txt", "old\r\n");
   {
     ExclusiveFileLock lock(app.File(L"keywords.txt"));
     ASSERT_TRUE(lock.locked());
-    StartInFront(app);
+    app.Start({}, false);
+    HWND box = waitForMessageBox(app.App().pid(), kWait);
+    ASSERT_NE(box, nullptr) << "no message box at start";
+    EXPECT_NE(messageBoxText(box).find(L"は開けません"), std::wstring::npos) << toUtf8(messageBoxText(box));
+    ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == box; }, kWait)) << "the box is not in front";
+    ASSERT_TRUE(realKey("Return"));
+    ASSERT_TRUE(waitForWindowGone(box, kWait)) << "Enter did not close the message box";
   }
+  app.WaitShown();
+  ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == app.Main(); }, kWait)) << "ホロネ did not come to the front";
+  EXPECT_TRUE(waitUntil([&] { return FocusIn(FocusOf(app), app.ComboBox1()); }, kWait))
+      << "after the box at start the focus is on " << Describe(FocusOf(app));
+  TypeIntoInputBox(app, "ab", L"ab");
+
+  // The keyword window from the grid's context menu: a keyword added and the
+  // window closed, its keywords go beside the unreadable file and a box says
+  // where; once it is closed the grid has the focus again.
   ASSERT_TRUE(realClick(screenCenterOf(app.Grid()), 3));
   ASSERT_NE(waitForPopupMenu(app.App().pid(), kWait), nullptr) << "the grid's context menu did not open";
   ASSERT_TRUE(realKey("Up") && realKey("Return"));
@@ -307,17 +322,17 @@ TEST_F(Desktop, AfterAMessageBoxTheFocusIsBackOnTheFieldThatHadIt) {
   ASSERT_TRUE(waitUntil([&] { return FocusOf(app) == keywordText; }, kWait))
       << "the focus is on " << Describe(FocusOf(app));
   ASSERT_TRUE(RealType("kw") && realKey("Return"));
+  ASSERT_TRUE(waitUntil([&] { return listBoxCount(findChild(keywords, L"ListBox")) == 1; }, kWait))
+      << "the keyword was not added";
+  ASSERT_TRUE(realClick(screenCenterOf(Button(keywords, L"閉じる"))));
   HWND box = waitForMessageBox(app.App().pid(), kWait);
-  ASSERT_NE(box, nullptr) << "no message box";
-  EXPECT_NE(messageBoxText(box).find(L"は開けません"), std::wstring::npos) << toUtf8(messageBoxText(box));
+  ASSERT_NE(box, nullptr) << "no box saying where the keywords went";
+  EXPECT_NE(messageBoxText(box).find(L"keywords.txt.new"), std::wstring::npos) << toUtf8(messageBoxText(box));
   ASSERT_TRUE(waitUntil([&] { return GuiOf(app.Main()).hwndActive == box; }, kWait));
   ASSERT_TRUE(realKey("Return"));
   ASSERT_TRUE(waitForWindowGone(box, kWait)) << "Enter did not close the message box";
-  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == keywordText; }, kWait))
-      << "after the message box the focus is on " << Describe(FocusOf(app));
-  ASSERT_TRUE(RealType("two"));
-  EXPECT_TRUE(waitUntil([&] { return windowText(keywordText) == L"two"; }, kWait))
-      << "the field shows \"" << toUtf8(windowText(keywordText)) << "\"";
+  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.Grid(); }, kWait))
+      << "after the box the focus is on " << Describe(FocusOf(app));
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
 

@@ -165,7 +165,10 @@ void HoroneApp::Start(const std::vector<std::pair<std::wstring, std::wstring>>& 
   o.workDir = elsewhere_.path();
   o.env = env;
   app_ = Process::start(o);
-  if (!waitShown) return;
+  if (waitShown) WaitShown();
+}
+
+void HoroneApp::WaitShown() {
   main_ = waitForTopLevelWindow({L"TForm2", L"ホロネ v1.01", app_.pid(), true}, kWait);
   ASSERT_NE(main_, nullptr) << "ホロネ's main window did not appear";
   ASSERT_TRUE(waitUntil([&] { return Status() && Panel(2) != L""; }, kWait)) << "creation did not finish";

@@ -53,6 +53,8 @@ class HoroneApp {
 
   // Starts horone.exe (working directory elsewhere) and waits for its window.
   void Start(const std::vector<std::pair<std::wstring, std::wstring>>& env = {}, bool waitShown = true);
+  // After Start(env, false): waits for the main window as Start does.
+  void WaitShown();
   wintest::Process StartSecondCopy();
   // Starts horone.exe under libfaketime, its clock standing at `dateTime`
   // ("YYYY-MM-DD hh:mm:ss") until SetClock moves it. Only the clock of that
