@@ -17,9 +17,14 @@
 #
 # A failing stage does not stop the run: every stage that can run runs, then
 # the summary counts each test case once (a case run in several builds or
-# configurations fails if any of its runs failed), counts a test program
-# that wrote no report as failed, and ends with "N passed, N failed". The
-# exit code is non-zero if anything failed.
+# configurations fails if any of its runs failed), and counts as failed
+# besides: a test program that wrote no report, one that ran no case, a
+# pattern of a run's GoogleTest filter that picks no case (a renamed suite
+# would otherwise drop out of the runs that pick cases by name), and a test
+# stage that failed without a failing case of its own (a Wine prefix that
+# could not be prepared, fuzz targets that did not build). It prints each
+# stage's time and ends with "N passed, N failed". The exit code is non-zero
+# if anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -27,14 +32,15 @@ start=$(date +%s)
 mkdir -p build
 
 failed_stages=()
+stage_times=()  # "name: N s" of every stage, in order
 # stage NAME COMMAND...: runs one stage; a failure is noted and the run goes on.
 stage() {
-  local name=$1
+  local name=$1 began=$SECONDS status=0
   shift
   echo "== $name"
-  if "$@"; then
-    return 0
-  fi
+  "$@" || status=$?
+  stage_times+=("$name: $((SECONDS - began)) s")
+  [ "$status" -eq 0 ] && return 0
   echo "== $name: FAILED"
   failed_stages+=("$name")
   return 1
@@ -145,31 +151,91 @@ record() {  # key, pass|fail|skip
   esac
 }
 
+# Each stage's failing cases, so that a test stage that failed without a
+# failing case of its own (no program ran, nothing reported) still counts.
+declare -A stage_failures=()
+declare -A number_to_name=()
+
+# The positive patterns of a GoogleTest filter ("A.*:B.*-C.*" gives A.* and
+# B.*; a filter of only negatives gives "*"), one a line.
+filter_patterns() {
+  local positive=${1%%-*}
+  [ -n "$positive" ] || positive='*'
+  tr ':' '\n' <<<"$positive"
+}
+
 for run in "${test_runs[@]}"; do
   IFS='|' read -r name preset dir <<<"$run"
   failed_log="$dir/Testing/Temporary/LastTestsFailed.log"
-  while read -r test; do
-    [ -n "$test" ] || continue
+  # Each test's name and GoogleTest filter, from ctest's own listing
+  # ("5: Test command: ... "--gtest_filter=A.*:B.*"").
+  command_re='^([0-9]+): Test command:.*--gtest_filter=([^"[:space:]]*)'
+  declare -A filter_of=()
+  tests=()
+  while IFS= read -r line; do
+    if [[ $line =~ ^[[:space:]]*Test[[:space:]]+#([0-9]+):[[:space:]]*(.*)$ ]]; then
+      tests+=("${BASH_REMATCH[2]}")
+      number_to_name[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
+    elif [[ $line =~ $command_re ]]; then
+      filter_of[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
+    fi
+  done < <(ctest --test-dir "$dir" -N -V 2>/dev/null)
+  for number in "${!number_to_name[@]}"; do
+    if [ -n "${filter_of[$number]:-}" ]; then filter_of[${number_to_name[$number]}]=${filter_of[$number]}; fi
+  done
+  [ ${#tests[@]} -gt 0 ] || { echo "$name: no test program listed"; record "$name.listing" fail; stage_failures[$name]=1; }
+  for test in "${tests[@]}"; do
     xml="$dir/test-results/$test.xml"
     if [ ! -s "$xml" ]; then
       echo "$name/$test: FAILED, wrote no report"
       record "$name/$test.report" fail
+      stage_failures[$name]=1
       continue
     fi
-    n=0 f=0
+    n=0 f=0 keys=()
     while IFS=$'\t' read -r key st; do
       record "$key" "$st"
+      keys+=("$key")
       n=$((n + 1))
       [ "$st" = fail ] && f=$((f + 1))
     done < <(cases_of "$xml")
+    [ "$f" -eq 0 ] || stage_failures[$name]=1
     # A program that failed after all its cases passed (a crash at exit, a
     # leak report) fails on its own.
     if [ "$f" -eq 0 ] && [ -f "$failed_log" ] && grep -qE "^[0-9]+:$test\$" "$failed_log"; then
       echo "$name/$test: FAILED after its cases passed (see build/ctest-$name.log)"
       record "$name/$test.exit" fail
+      stage_failures[$name]=1
+    fi
+    # A program that ran no case tested nothing: a filter that matches
+    # nothing (a renamed suite), or GTEST_FILTER set around the run.
+    if [ "$n" -eq 0 ]; then
+      echo "$name/$test: FAILED, ran no test case"
+      record "$name/$test.nocases" fail
+      stage_failures[$name]=1
+    fi
+    # Each pattern of a configuration run's filter picks at least one case,
+    # so that a suite renamed in the code cannot drop out of the runs that
+    # pick cases by name.
+    if [ -n "${filter_of[$test]:-}" ] && [ "$n" -gt 0 ]; then
+      while IFS= read -r pattern; do
+        [ -n "$pattern" ] || continue
+        matched=0
+        for key in "${keys[@]}"; do
+          # shellcheck disable=SC2053  # the pattern is a glob on purpose
+          if [[ $key == $pattern ]]; then matched=1; break; fi
+        done
+        if [ "$matched" -eq 0 ]; then
+          echo "$name/$test: FAILED, its filter's pattern $pattern matches no case"
+          record "$name/$test.pattern.$pattern" fail
+          stage_failures[$name]=1
+        fi
+      done < <(filter_patterns "${filter_of[$test]}")
     fi
     echo "$name/$test: $n cases, $f failed"
-  done < <(ctest --test-dir "$dir" -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: *//p')
+  done
+  unset filter_of number_to_name
+  declare -A number_to_name=()
 done
 
 if [ -f build/fuzz-check.log ]; then
@@ -181,9 +247,15 @@ fi
 
 # A stage that failed outside the test runs (a build, the package) is a
 # failure of its own; a failed test run is counted through its cases.
+# A test stage that failed is counted through its cases, unless none of its
+# cases failed: then it failed before or around them (a Wine prefix that
+# could not be prepared, fuzz targets that did not build) and counts on its
+# own.
 for s in "${failed_stages[@]}"; do
   case "$s" in
-    "native tests" | "win32 tests" | "fuzz check") ;;
+    "native tests") [ -n "${stage_failures[native]:-}" ] || record "stage.$s" fail ;;
+    "win32 tests") [ -n "${stage_failures[win32]:-}" ] || record "stage.$s" fail ;;
+    "fuzz check") grep -q ': FAILED' build/fuzz-check.log 2>/dev/null || record "stage.$s" fail ;;
     *) record "stage.$s" fail ;;
   esac
 done
@@ -200,6 +272,7 @@ done
 for key in "${!result[@]}"; do
   [ "${result[$key]}" = fail ] && echo "failed: $key"
 done | sort
+for t in "${stage_times[@]}"; do echo "stage time: $t"; done
 echo "time: $(($(date +%s) - start)) s"
 if [ "$skipped" -gt 0 ]; then
   echo "$passed passed, $failed failed, $skipped skipped"
