@@ -63,7 +63,7 @@ run_ctest() {  # name, preset, [wrapper...]
   rm -rf "build/$preset/test-results" "build/$preset/Testing/Temporary/LastTestsFailed.log"
   mkdir -p "build/$preset/test-results"
   test_runs+=("$name|$preset|build/$preset")
-  "$@" ctest --preset "$preset" 2>&1 | tee "build/ctest-$name.log"
+  "$@" ctest --preset "$preset" ${CTEST_PARALLEL:+--parallel "$CTEST_PARALLEL"} 2>&1 | tee "build/ctest-$name.log"
   return "${PIPESTATUS[0]}"
 }
 
@@ -97,10 +97,14 @@ check_imports() {
   echo "horone.exe (i686) imports InstallHook_CallWndProc and UnInstallHook_CallWndProc from HOROHK.DLL"
 }
 
+# The Win32 test programs run side by side, three at a time, each on an Xvfb
+# of its own (wine-run.sh: HORONE_OWN_DISPLAY) and never two in one Wine
+# prefix (the tests' RESOURCE_LOCK): they spend their time waiting on Wine's
+# round trips far more than computing.
 win32_tests() {
   export HORONE_WINEPREFIX=$prefix
   bash scripts/wine-prefix.sh prepare &&
-    run_ctest win32 "$tested" xvfb-run -a -s "-screen 0 1600x1200x24"
+    HORONE_OWN_DISPLAY=1 CTEST_PARALLEL=3 run_ctest win32 "$tested"
 }
 
 # The Windows benchmarks are not run here, so not built either (bench/run.sh

@@ -12,6 +12,8 @@
 #   logging  WINEDEBUG = HORONE_WINEDEBUG, else -all.
 #   display  DISPLAY must be set: run the tests inside one
 #              xvfb-run -a -s "-screen 0 1280x1024x24" ctest ...
+#            or HORONE_OWN_DISPLAY=1: an Xvfb of the program's own
+#            (HORONE_SCREEN, default 1600x1200x24), started and ended here.
 #   desktop  HORONE_WM=openbox: a window manager runs on the display while
 #            the program runs (started here if the display has none, ended
 #            with the program), as on every user's desktop: clicks on a
@@ -45,6 +47,32 @@ fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=wine-prefix.sh
 . "$here/wine-prefix.sh"
+
+# A display of the program's own (HORONE_OWN_DISPLAY=1): an Xvfb started
+# here on a display number that the X server picks itself (-displayfd, so
+# programs started side by side never race for one), ended with the
+# program. The test command runs its Win32 test programs side by side so,
+# each on a desktop of its own: real input and the foreground window are
+# per display.
+if [ -n "${HORONE_OWN_DISPLAY:-}" ]; then
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${HORONE_SCREEN:-1600x1200x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  number=
+  read -r -t 60 number <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$number" ]; then
+    echo "wine-run.sh: Xvfb did not start" >&2
+    kill "$xvfb_pid" 2>/dev/null
+    exit 2
+  fi
+  status=0
+  DISPLAY=:$number HORONE_OWN_DISPLAY= "$0" "$@" || status=$?
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  exit "$status"
+fi
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "wine-run.sh: no X display (DISPLAY is unset). Run the Win32 tests inside" >&2
