@@ -333,6 +333,7 @@ TEST(Faults, GameWindowsClosingInTheMiddleOfAnAutoSpectateRunEndTheRun) {
     const std::string again = std::string(c.name) + ", again";
     ASSERT_TRUE(StartRun(app, again, {"lobby open", "outcomes open"}));
     const int largest = watch.Stop();
+    ASSERT_GE(largest, 0) << "the countdown was never read while the run went on";
     if (!c.countdownRestarts) {
       // The first run has ended (the second has begun) and the countdown
       // never went up meanwhile.
