@@ -56,17 +56,68 @@ class DesktopRequests {
     return lines;
   }
   // How many requests `what` ("add" or "remove") for the demands-attention
-  // state of the window titled `title` there were.
-  int Attention(const std::string& what, const std::wstring& title) const {
+  // state of the window titled `title` there were: all of them, or those
+  // after the `from`-th and before the `to`-th request of the marker
+  // (RequestMarker; 0 is the start, -1 the end).
+  int Attention(const std::string& what, const std::wstring& title, int from = 0, int to = -1) const {
     const std::string line = what + " _NET_WM_STATE_DEMANDS_ATTENTION " + toUtf8(title);
-    const auto lines = Lines();
-    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    const std::string mark = "add _NET_WM_STATE_DEMANDS_ATTENTION " + toUtf8(kMarkerTitle);
+    int marks = 0, n = 0;
+    for (const auto& l : Lines()) {
+      if (l == mark) ++marks;
+      if (marks >= from && (to < 0 || marks < to) && l == line) ++n;
+    }
+    return n;
   }
+  static constexpr const wchar_t* kMarkerTitle = L"request marker";
 
  private:
   const HoroneApp& app_;
   std::string out_, pid_;
   bool started_ = false;
+};
+
+// A window of this test's own whose flash requests mark a point among the
+// recorded ones: a request of ホロネ's that comes before the marker's in the
+// file was asked before ホロネ handled what the test did before Mark().
+class RequestMarker {
+ public:
+  RequestMarker() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"HoroneTestRequestMarker";
+    RegisterClassW(&wc);
+    window_ = CreateWindowExW(0, wc.lpszClassName, DesktopRequests::kMarkerTitle, WS_OVERLAPPEDWINDOW, 1390, 1090,
+                              200, 100, nullptr, nullptr, wc.hInstance, nullptr);
+    if (window_) ShowWindow(window_, SW_SHOWNOACTIVATE);
+  }
+  ~RequestMarker() {
+    if (window_) DestroyWindow(window_);
+  }
+  // Asks for the marker's flash once more and waits until the request is
+  // recorded; returns how many there are (0 if it was not seen).
+  int Mark(const DesktopRequests& requests) {
+    FLASHWINFO stop{sizeof(FLASHWINFO), window_, FLASHW_STOP, 0, 0};
+    FlashWindowEx(&stop);
+    FLASHWINFO flash{sizeof(FLASHWINFO), window_, FLASHW_TRAY, 1, 0};
+    FlashWindowEx(&flash);
+    ++marks_;
+    // This thread's X requests leave for the X server as it looks at its
+    // messages (Wine flushes the display there).
+    const bool seen = waitUntil(
+        [&] {
+          MSG m;
+          while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+          return requests.Attention("add", DesktopRequests::kMarkerTitle) == marks_;
+        },
+        kWait);
+    return seen ? marks_ : 0;
+  }
+
+ private:
+  HWND window_ = nullptr;
+  int marks_ = 0;
 };
 
 // The colour most pixels of a grid row (list view item) have on the screen,
@@ -117,6 +168,7 @@ TEST_F(Alerts, AWatchedLineStandsOutAndFlashesTheWindowOnlyWhileAnotherIsInFront
   app.Start();
   DesktopRequests requests(app);
   ASSERT_TRUE(requests.started()) << "tests/win32/x_attention could not be started";
+  RequestMarker marker;
   // The taskbar button is the application's window's, which owns the main
   // window: the flash is asked for it ("ホロネ").
   HWND taskbar = GetWindow(app.Main(), GW_OWNER);
@@ -129,17 +181,27 @@ TEST_F(Alerts, AWatchedLineStandsOutAndFlashesTheWindowOnlyWhileAnotherIsInFront
 
   // In front: a watched line stands out, and nothing flashes. The lines
   // after it keep the selection (the auto-scroll's) off it.
-  app.Deliver(L"\r\nwatched\t>おはよう");
-  app.Deliver(L"\r\nsomeone\t>こんにちは");
-  app.Deliver(L"\r\nsomeone\t>こんばんは");
+  ASSERT_TRUE(app.Deliver(L"\r\nwatched\t>おはよう"));
+  ASSERT_TRUE(app.Deliver(L"\r\nsomeone\t>こんにちは"));
+  ASSERT_TRUE(app.Deliver(L"\r\nsomeone\t>こんばんは"));
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 4; }, kWait));
-  Settle(1000);
+  // Every request ホロネ asked while handling those lines is recorded before
+  // the marker's.
+  const int inFront = marker.Mark(requests);
+  ASSERT_EQ(inFront, 1) << "the marker's request was not recorded";
   // The unwatched user's row is the window's background; the watched
-  // user's is not, nor the selection's.
+  // user's is not, nor the selection's (once painted).
+  const uint32_t plain = Rgb(GetSysColor(COLOR_WINDOW)), selected = Rgb(GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const uint32_t watched = RowBackground(app.Grid(), 0), other = RowBackground(app.Grid(), 1);
+        return other == plain && watched != plain && watched != selected;
+      },
+      kWait));
   EXPECT_EQ(RowBackground(app.Grid(), 1), Rgb(GetSysColor(COLOR_WINDOW)));
   EXPECT_NE(RowBackground(app.Grid(), 0), RowBackground(app.Grid(), 1)) << "the watched user's row does not stand out";
   EXPECT_NE(RowBackground(app.Grid(), 0), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
-  EXPECT_EQ(requests.Attention("add", title), 0) << "the window flashed while in front";
+  EXPECT_EQ(requests.Attention("add", title, 0, inFront), 0) << "the window flashed while in front";
   saveWindowScreenshot(app.Main(), currentExeDir() + L"\\screenshot-alerts.png");
 
   // Another program in front: the next watched line flashes ホロネ's button.
@@ -147,16 +209,17 @@ TEST_F(Alerts, AWatchedLineStandsOutAndFlashesTheWindowOnlyWhileAnotherIsInFront
   ASSERT_TRUE(realClick(screenPointOf(lobby, {lobbyClient.right - 8, lobbyClient.bottom - 8,
                                               lobbyClient.right - 4, lobbyClient.bottom - 4})));
   ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == lobby; }, kWait)) << "the lobby did not come to the front";
-  app.Deliver(L"\r\nsomeone\t>ただいま");
-  app.Deliver(L"\r\nwatched\t>呼びました？");
-  ASSERT_TRUE(waitUntil([&] { return requests.Attention("add", title) == 1; }, kWait))
+  ASSERT_TRUE(app.Deliver(L"\r\nsomeone\t>ただいま"));
+  ASSERT_TRUE(app.Deliver(L"\r\nwatched\t>呼びました？"));
+  // Asked after the lobby came to the front (after the marker).
+  ASSERT_TRUE(waitUntil([&] { return requests.Attention("add", title, inFront) == 1; }, kWait))
       << "no request to flash ホロネ's window; the requests seen:\n"
       << ::testing::PrintToString(requests.Lines());
   EXPECT_EQ(requests.Attention("remove", title), 0);
   // More watched lines while it flashes ask for nothing more.
-  app.Deliver(L"\r\nwatched\t>もしもし");
+  ASSERT_TRUE(app.Deliver(L"\r\nwatched\t>もしもし"));
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 7; }, kWait));
-  Settle(1000);
+  ASSERT_EQ(marker.Mark(requests), 2) << "the marker's request was not recorded";
   EXPECT_EQ(requests.Attention("add", title), 1);
 
   // Brought to the front, it stops.
@@ -204,13 +267,15 @@ TEST_F(Alerts, KeywordsTypedIntoTheKeywordWindowReachTheirFileAndMatch) {
 
   // On with all users logged: an unwatched user's line with a keyword stands out.
   ChooseFromGridMenu(app, kAlerts);
-  app.Deliver(L"\r\nsomeone\t>それ、ロンです");
-  app.Deliver(L"\r\nsomeone\t>ろん");
-  app.Deliver(L"\r\nsomeone\t>RIICHI!");
-  app.Deliver(L"\r\nsomeone\t>end");
+  ASSERT_TRUE(app.Deliver(L"\r\nsomeone\t>それ、ロンです"));
+  ASSERT_TRUE(app.Deliver(L"\r\nsomeone\t>ろん"));
+  ASSERT_TRUE(app.Deliver(L"\r\nsomeone\t>RIICHI!"));
+  ASSERT_TRUE(app.Deliver(L"\r\nsomeone\t>end"));
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 5; }, kWait));
-  Settle(1000);
   const uint32_t plain = Rgb(GetSysColor(COLOR_WINDOW));
+  // Painted: the first and third rows stand out once the lines are drawn.
+  EXPECT_TRUE(waitUntil(
+      [&] { return RowBackground(app.Grid(), 0) != plain && RowBackground(app.Grid(), 2) != plain; }, kWait));
   EXPECT_NE(RowBackground(app.Grid(), 0), plain) << "ロン";
   EXPECT_EQ(RowBackground(app.Grid(), 1), plain) << "ろん is another word";
   EXPECT_NE(RowBackground(app.Grid(), 2), plain) << "RIICHI, letter case ignored";
@@ -228,7 +293,7 @@ TEST(AlertSettings, ASettingsFileFromBeforeStaysAsItWasAndASwitchIsKept) {
 
   // A run that never touches the alerts leaves the file byte for byte.
   app.Start();
-  app.Deliver(L"\r\nalice\t>hello");
+  ASSERT_TRUE(app.Deliver(L"\r\nalice\t>hello"));
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 2; }, kWait));
   EXPECT_EQ(app.CloseAndWait(), 0u);
   EXPECT_EQ(app.ReadFile(L"horone.INI"), before);

@@ -75,7 +75,7 @@ TEST(DailyLog, LinesAcrossADateChangeLandInTwoFilesWithExactlyTheLoggedRows) {
     }
     const std::wstring& user = users[i % 3];
     const std::wstring content = L"line " + std::to_wstring(i + 1) + L" 東南戦, \"麻雀\"";
-    app.Deliver(L"\r\n" + user + L"\t>" + content);
+    ASSERT_TRUE(app.Deliver(L"\r\n" + user + L"\t>" + content));
     if (user != L"carol") expected.emplace_back(user, content);
   }
   const int logged = static_cast<int>(expected.size());
@@ -106,11 +106,11 @@ TEST(DailyLog, AFolderThatCannotBeWrittenIsReportedOnceAndTheGridKeepsLogging) {
   ASSERT_TRUE(locked.ok()) << "chattr +i failed";
   app.StartWithClock("2026-12-11 12:00:00");
 
-  app.Deliver(L"\r\nalice\t>one");
+  ASSERT_TRUE(app.Deliver(L"\r\nalice\t>one"));
   EXPECT_EQ(app.Panel(1), L"ログファイル " + app.File(L"locked\\horone-2026-12-11.log") + L" に書き込めません");
-  app.Deliver(L"\r\nbob\t>two");
+  ASSERT_TRUE(app.Deliver(L"\r\nbob\t>two"));
   EXPECT_EQ(app.Panel(1), L"two");  // said once only
-  app.Deliver(L"\r\ncarol\t>three");
+  ASSERT_TRUE(app.Deliver(L"\r\ncarol\t>three"));
   EXPECT_EQ(app.Panel(1), L"three");
   EXPECT_EQ(app.Panel(0), L"carol");
   EXPECT_EQ(findTopLevelWindow({L"#32770", L"", app.App().pid(), true}), nullptr);  // no message box
@@ -120,7 +120,7 @@ TEST(DailyLog, AFolderThatCannotBeWrittenIsReportedOnceAndTheGridKeepsLogging) {
 
   // Writable again: the next row goes to the file.
   locked.Release();
-  app.Deliver(L"\r\ndave\t>four");
+  ASSERT_TRUE(app.Deliver(L"\r\ndave\t>four"));
   EXPECT_EQ(app.ReadFile(L"locked\\horone-2026-12-11.log"), Record(app.Row(3)));
   EXPECT_EQ(app.Panel(1), L"four");
   EXPECT_EQ(app.CloseAndWait(), 0u);
@@ -130,14 +130,14 @@ TEST(DailyLog, TheMenuSwitchIsWrittenToTheSettingsAndReadBack) {
   HoroneApp app;
   app.WriteFile(L"horone.INI", "[Mine]\r\nkey=value\r\n");
   app.StartWithClock("2026-12-11 12:00:00");
-  app.Deliver(L"\r\nalice\t>before the switch");
+  ASSERT_TRUE(app.Deliver(L"\r\nalice\t>before the switch"));
   ChooseFromGridMenu(app, kMenuDailyLog);
   // The command is posted and a delivery is sent, so the first lines may
   // still come before it: deliver until one reaches the file.
   int probes = 0;
   ASSERT_TRUE(waitUntil(
       [&] {
-        app.Deliver(L"\r\nprobe\t>" + std::to_wstring(++probes));
+        if (!app.Deliver(L"\r\nprobe\t>" + std::to_wstring(++probes))) ADD_FAILURE() << "probe " << probes << " not taken";
         return app.Exists(L"log\\horone-2026-12-11.log");
       },
       kWait));
@@ -149,7 +149,7 @@ TEST(DailyLog, TheMenuSwitchIsWrittenToTheSettingsAndReadBack) {
 
   // The next run logs from its first line on.
   app.StartWithClock("2026-12-11 13:00:00");
-  app.Deliver(L"\r\nbob\t>next run");
+  ASSERT_TRUE(app.Deliver(L"\r\nbob\t>next run"));
   const std::string file = app.ReadFile(L"log\\horone-2026-12-11.log");
   const std::string last = Record(app.Row(0));
   ASSERT_GE(file.size(), last.size());
@@ -162,7 +162,7 @@ TEST(DailyLog, ASettingsFileFromBeforeStaysAsItWasAndLogsNothing) {
   HoroneApp app;
   app.WriteFile(L"horone.INI", "[Mine]\r\nkey=value\r\n[Form]\r\nASC=1\r\n");
   app.Start();
-  app.Deliver(L"\r\nalice\t>hello");
+  ASSERT_TRUE(app.Deliver(L"\r\nalice\t>hello"));
   EXPECT_EQ(app.CloseAndWait(), 0u);
   const std::string ini = app.ReadFile(L"horone.INI");
   EXPECT_EQ(ini.find("[Log]"), std::string::npos) << ini;
@@ -178,7 +178,7 @@ struct FindAndExport : ::testing::Test {
     app.Start();
     for (const wchar_t* line : {L"\r\nalice\t>hello world", L"\r\nbob\t>Good Morning", L"\r\ncarol\t>see you",
                                 L"\r\nDave\t>say HELLO", L"\r\nHelloKitty\t>麻雀しよう"}) {
-      app.Deliver(line);
+      ASSERT_TRUE(app.Deliver(line));
     }
     ASSERT_EQ(app.Rows(), 6);
   }
@@ -279,7 +279,7 @@ std::wstring Csv(const std::wstring& field) {
 }
 
 TEST_F(FindAndExport, TheSaveDialogIsAnsweredFromOutsideAndTheCsvReadsBack) {
-  app.Deliver(L"\r\nボブ\t>say \"hi\",\tthen\r\nbye");
+  ASSERT_TRUE(app.Deliver(L"\r\nボブ\t>say \"hi\",\tthen\r\nbye"));
   ASSERT_EQ(app.Rows(), 7);
   const std::wstring target = app.File(L"出力.csv");
   ChooseFromGridMenu(app, kMenuSaveCsv);

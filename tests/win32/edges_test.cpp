@@ -41,7 +41,7 @@ std::optional<std::wstring> CopiedBy(const HoroneApp& app, WORD command) {
 // ホロネ with five logged lines, "user1" … "user5", and the empty row below.
 void StartWithFiveRows(HoroneApp& app) {
   app.Start();
-  for (int i = 1; i <= 5; ++i) app.Deliver(L"\r\nuser" + std::to_wstring(i) + L"\t>line " + std::to_wstring(i));
+  for (int i = 1; i <= 5; ++i) ASSERT_TRUE(app.Deliver(L"\r\nuser" + std::to_wstring(i) + L"\t>line " + std::to_wstring(i)));
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 6; }, kWait)) << "the five lines were not logged";
 }
 
@@ -63,7 +63,7 @@ TEST(BusyGame, AHungGamesTableTitleFillsThePlaceCellOfALineLoggedMeanwhile) {
   ASSERT_NE(table, nullptr) << "the table window did not open";
   ASSERT_TRUE(app.GameCommand("hang 60000"));
   ASSERT_TRUE(waitUntil([&] { return !isResponsive(table, 200); }, kWait)) << "the game never stopped answering";
-  app.Deliver(L"\r\nabc\t>while the game hangs");
+  ASSERT_TRUE(app.Deliver(L"\r\nabc\t>while the game hangs"));
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 2; }, 60000)) << "the line was not logged";
   // Logged while the game still hangs, with the table's place.
   EXPECT_FALSE(isResponsive(table, 200));
@@ -211,7 +211,11 @@ TEST_F(RealInput, AltEnterSendsFromTheInputBoxAndAddsFromTheWatchListField) {
   ASSERT_TRUE(realKey("alt+Return"));
   ASSERT_TRUE(app.WaitJournal("sent table with alt")) << "Alt+Enter in the input box sent nothing";
   ASSERT_TRUE(waitUntil([&] { return comboCount(app.ComboBox1()) == 1; }, kWait));
-  Settle(500);
+  // The next key still types into the input box (in the menu bar it would
+  // choose a menu, or nothing).
+  const std::wstring typed = comboText(app.ComboBox1()) + L"x";
+  ASSERT_TRUE(realKey("x"));
+  EXPECT_TRUE(waitUntil([&] { return comboText(app.ComboBox1()) == typed; }, kWait)) << "a key after Alt+Enter did not type";
   EXPECT_FALSE(inMenuMode(app.Main())) << "Alt+Enter opened the menu bar";
 
   ASSERT_TRUE(realClick(screenCenterOf(app.Edit2())));
@@ -220,7 +224,9 @@ TEST_F(RealInput, AltEnterSendsFromTheInputBoxAndAddsFromTheWatchListField) {
   ASSERT_TRUE(waitUntil([&] { return listBoxCount(app.ListBox1()) == 1; }, kWait))
       << "Alt+Enter in the watch-list field added nothing";
   EXPECT_EQ(listBoxItem(app.ListBox1(), 0), L"altname");
-  Settle(500);
+  const std::wstring field = windowText(app.Edit2()) + L"y";
+  ASSERT_TRUE(realKey("y"));
+  EXPECT_TRUE(waitUntil([&] { return windowText(app.Edit2()) == field; }, kWait)) << "a key after Alt+Enter did not type";
   EXPECT_FALSE(inMenuMode(app.Main())) << "Alt+Enter opened the menu bar";
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
@@ -230,7 +236,7 @@ TEST_F(RealInput, EveryContextMenuOpensOnARightClickAndFromTheKeyboard) {
   app.WriteFile(L"userlist.txt", "abc\r\nzed\r\n");
   app.StartGame();
   app.Start();
-  app.Deliver(L"\r\none\t>1");
+  ASSERT_TRUE(app.Deliver(L"\r\none\t>1"));
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 2; }, kWait));
   // Only watched users from now on: the game's echo of "/w" (its player's
   // line) is not logged, so the auto-scroll never moves the current row.
@@ -299,7 +305,18 @@ TEST_F(RealInput, ADraggedColumnWidthStaysWhenAnotherColumnIsHiddenAndShown) {
   ClientToScreen(header, &to);
   ASSERT_TRUE(realDrag(from, to));
   ASSERT_TRUE(waitUntil([&] { return width(3) > S(100) + S(50); }, kWait)) << "the drag did not widen the user column";
-  const int dragged = width(3);
+  int dragged = width(3);
+  // Drags the user column's right edge by S(30) more and waits for the
+  // width to follow: the header took the input given before this.
+  auto widenUserColumn = [&] {
+    int edgeX = 0;
+    for (int col = 0; col <= 3; ++col) edgeX += width(col);
+    POINT a{edgeX, mid}, b{edgeX + S(30), mid};
+    ClientToScreen(header, &a);
+    ClientToScreen(header, &b);
+    const int before = width(3);
+    return realDrag(a, b) && waitUntil([&] { return width(3) > before + S(15); }, kWait);
+  };
 
   HWND placeBox = app.ButtonNamed(L"場所表示");
   clickButton(placeBox);
@@ -310,12 +327,13 @@ TEST_F(RealInput, ADraggedColumnWidthStaysWhenAnotherColumnIsHiddenAndShown) {
   ClientToScreen(header, &edge);
   ClientToScreen(header, &away);
   ASSERT_TRUE(realDrag(edge, away));
-  Settle(500);
+  ASSERT_TRUE(widenUserColumn()) << "a drag of the visible user column did not widen it";
   EXPECT_EQ(width(0), 0) << "a drag opened the hidden column";
   ASSERT_TRUE(xdotool({"mousemove", std::to_string(edge.x), std::to_string(edge.y), "sleep", "0.2", "click",
                        "--repeat", "2", "--delay", "80", "1"}));
-  Settle(500);
+  ASSERT_TRUE(widenUserColumn()) << "a drag of the visible user column did not widen it";
   EXPECT_EQ(width(0), 0) << "a double-click opened the hidden column";
+  dragged = width(3);
 
   clickButton(placeBox);
   ASSERT_TRUE(waitUntil([&] { return width(0) == S(120); }, kWait)) << "the place column was not shown again";
@@ -335,7 +353,7 @@ TEST_F(RealInput, AShiftClickMarksARangeAndTheCommandsActOnItsAnchor) {
   EXPECT_EQ(CopiedBy(app, kN1), std::optional<std::wstring>(L"user1")) << "(nullopt: nothing was copied)";
   EXPECT_EQ(listViewSelectedItems(grid), (std::vector<int>{0, 1, 2}));
   // The auto-scroll's own move marks the new empty row alone.
-  app.Deliver(L"\r\nuser6\t>line 6");
+  ASSERT_TRUE(app.Deliver(L"\r\nuser6\t>line 6"));
   EXPECT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{6}; }, kWait))
       << "marked after the auto-scroll: " << testing::PrintToString(listViewSelectedItems(grid));
   EXPECT_EQ(app.CloseAndWait(), 0u);

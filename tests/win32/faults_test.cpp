@@ -240,7 +240,7 @@ TEST(Faults, AHistoryFileLockedAtExitIsReportedAndTheNextExitWritesBothLists) {
 TEST(Faults, AClipboardHeldByAnotherProgramFailsTheCopyOnlyWhileItIsHeld) {
   HoroneApp app;
   app.Start();
-  app.Deliver(L"\r\nタロウ\t>リーチ一発ツモ！");
+  ASSERT_TRUE(app.Deliver(L"\r\nタロウ\t>リーチ一発ツモ！"));
   ASSERT_EQ(app.Rows(), 2);
   SelectRow(app, 0);
   setClipboardText(L"before");
@@ -308,13 +308,17 @@ TEST(Faults, GameWindowsClosingInTheMiddleOfAnAutoSpectateRunEndTheRun) {
     // restart shows.
     const int left = WaitCountdownAtMost(app, 596);
     ASSERT_GE(left, 0) << "the countdown did not run down to 9分56秒: " << toUtf8(app.Panel(4));
+    // Every value the countdown shows from here until the next run begins
+    // (a run's own restart comes a second after its start at the earliest:
+    // it waits that long after its click).
+    CountdownWatch watch(app);
     ASSERT_TRUE(StartRun(app, c.name));
     ASSERT_TRUE(waitUntil([&] { return Has(JournalAfter(app, c.name), c.journal.back()); }, kWait))
         << "the run's journal did not reach " << c.journal.back();
 
     // Meanwhile and afterwards the log goes on.
     const std::wstring content = L"line " + std::to_wstring(++line) + L" during the run";
-    app.Deliver(L"\r\nlocal\t>" + content);
+    ASSERT_TRUE(app.Deliver(L"\r\nlocal\t>" + content));
     EXPECT_EQ(app.Panel(1), content);
     EXPECT_EQ(app.Row(line - 1)[4], content);
     EXPECT_TRUE(isResponsive(app.Main()));
@@ -328,9 +332,12 @@ TEST(Faults, GameWindowsClosingInTheMiddleOfAnAutoSpectateRunEndTheRun) {
     }
     const std::string again = std::string(c.name) + ", again";
     ASSERT_TRUE(StartRun(app, again, {"lobby open", "outcomes open"}));
+    const int largest = watch.Stop();
+    ASSERT_GE(largest, 0) << "the countdown was never read while the run went on";
     if (!c.countdownRestarts) {
-      // The first run has ended (the second has begun) without a restart.
-      EXPECT_LE(CountdownLeft(app), left) << "the failed run counted as spectating";
+      // The first run has ended (the second has begun) and the countdown
+      // never went up meanwhile.
+      EXPECT_LE(largest, left) << "the failed run counted as spectating";
     }
     EXPECT_EQ(JournalBetween(app, c.name, again), c.journal);
     ASSERT_TRUE(waitUntil([&] { return Has(JournalAfter(app, again), "key tablewin up 115"); }, kWait))
@@ -531,7 +538,7 @@ TEST(Faults, ChatLinesWhileAMessageBoxIsOpenAreLoggedAndTheBoxStillWorks) {
   ASSERT_EQ(app.Rows(), 2);
   const std::wstring lobbyPlace = app.Row(0)[0];
   ASSERT_EQ(lobbyPlace.substr(0, 9), L"一般ロビー 東南戦");
-  app.Deliver(L"\r\nタロウ\t>リーチ");
+  ASSERT_TRUE(app.Deliver(L"\r\nタロウ\t>リーチ"));
   const auto before = StoredFiles(app);
 
   struct Case {
@@ -567,7 +574,7 @@ TEST(Faults, ChatLinesWhileAMessageBoxIsOpenAreLoggedAndTheBoxStillWorks) {
     EXPECT_EQ(row[4], fromUtf8(c.name));
     EXPECT_EQ(row[0], lobbyPlace) << "the place is the box's title, not the lobby's";
     EXPECT_EQ(app.Panel(1), fromUtf8(c.name));
-    app.Deliver(L"\r\nlocal\t>from outside");
+    ASSERT_TRUE(app.Deliver(L"\r\nlocal\t>from outside"));
     ASSERT_EQ(app.Rows(), rows + 2);
     EXPECT_EQ(app.Row(rows)[0], lobbyPlace);
     rows += 2;
@@ -598,7 +605,8 @@ TEST(Faults, TenThousandLinesSentIntoTheChatEditAsFastAsItTakesThemAreAllLogged)
   for (int n = 1; n <= kLines; ++n) {
     const std::wstring text = L"\r\n" + users[n % 3] + L"\t>" + content(n);
     DWORD_PTR r = 0;
-    if (!SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, kWait, &r)) {
+    if (!SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, kWait, &r) ||
+        r != TRUE) {
       ++refused;
     }
   }

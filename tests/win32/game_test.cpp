@@ -92,8 +92,11 @@ TEST(ChatSender, WhisperSendsAtOnceAndTellPreparesTheInput) {
   sendMessage(app.ComboBox1(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 7u);
   EXPECT_EQ(end, 7u);
-  Settle();
-  EXPECT_TRUE(After(app.Journal(), "tell").empty());  // nothing sent
+  // Nothing sent: the next line that reaches the game is the whisper
+  // commanded after it.
+  app.Command(kW1);
+  ASSERT_TRUE(waitUntil([&] { return !After(app.Journal(), "tell").empty(); }, kWait)) << "the whisper was not sent";
+  EXPECT_EQ(After(app.Journal(), "tell").front(), "settext lobby /w abc");
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
 
@@ -188,7 +191,7 @@ TEST(AutoSpectate, AHungGameDoesNotFreezeTheLog) {
   setText(app.ComboBox1(), L"hello");
   clickButton(app.ButtonNamed(L"送信"));
   app.Command(kN3);
-  app.Deliver(L"\r\nlocal\t>a line while the game hangs");
+  ASSERT_TRUE(app.Deliver(L"\r\nlocal\t>a line while the game hangs"));
   // ホロネ answers all the while (checked at every look).
   int unanswered = 0;
   bool logged = waitUntil(

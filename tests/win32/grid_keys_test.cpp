@@ -23,7 +23,7 @@ using namespace wintest;
 // ホロネ with five logged lines, "user1" … "user5", and the empty row below.
 void StartWithFiveRows(HoroneApp& app) {
   app.Start();
-  for (int i = 1; i <= 5; ++i) app.Deliver(L"\r\nuser" + std::to_wstring(i) + L"\t>line " + std::to_wstring(i));
+  for (int i = 1; i <= 5; ++i) ASSERT_TRUE(app.Deliver(L"\r\nuser" + std::to_wstring(i) + L"\t>line " + std::to_wstring(i)));
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 6; }, kWait)) << "the five lines were not logged";
 }
 
@@ -125,7 +125,7 @@ TEST_F(RealInputGrid, AShiftClickOrADragMarksARangeAndTheCommandsActOnTheRowWher
     EXPECT_EQ(listViewSelectedItems(grid), (std::vector<int>{0, 1, 2}));
     // The auto-scroll's own move marks the new empty row alone, and a range
     // the keyboard marks next starts there.
-    app.Deliver(L"\r\nuser6\t>line 6");
+    ASSERT_TRUE(app.Deliver(L"\r\nuser6\t>line 6"));
     ASSERT_TRUE(waitUntil([&] { return listViewSelectedItems(grid) == std::vector<int>{6}; }, kWait))
         << "marked after the auto-scroll: " << testing::PrintToString(listViewSelectedItems(grid));
     ASSERT_TRUE(realKey("shift+Up"));
@@ -184,7 +184,7 @@ TEST(MainWindow, ShowsItsLayoutWithWholeDatesAndTimesInTheirColumns) {
   HoroneApp app;
   app.StartWithClock("2026-12-13 23:59:58");
   HWND grid = app.Grid();
-  app.Deliver(L"\r\nmjfan\t>こんばんは");
+  ASSERT_TRUE(app.Deliver(L"\r\nmjfan\t>こんばんは"));
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 2; }, kWait));
   ASSERT_EQ(listViewSelectedItems(grid), std::vector<int>{1}) << "the logged row is not drawn as selected";
   Settle(500);

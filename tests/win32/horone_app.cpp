@@ -49,6 +49,37 @@ bool WaitCountdownRestarted(const HoroneApp& app, int before) {
   return waitUntil([&] { return CountdownLeft(app) > before; }, kWait);
 }
 
+CountdownWatch::CountdownWatch(const HoroneApp& app) : app_(app) {
+  thread_ = CreateThread(nullptr, 0, &CountdownWatch::Watch, this, 0, nullptr);
+  if (!thread_) throwLastError("CreateThread");
+}
+
+DWORD WINAPI CountdownWatch::Watch(void* self) {
+  auto* w = static_cast<CountdownWatch*>(self);
+  while (!InterlockedCompareExchange(&w->stop_, 0, 0)) {
+    int left = -1;
+    try {
+      left = CountdownLeft(w->app_);
+    } catch (const Error&) {
+    }
+    if (left > w->largest_) InterlockedExchange(&w->largest_, left);
+    InterlockedIncrement(&w->readings_);
+    Sleep(20);
+  }
+  return 0;
+}
+
+int CountdownWatch::Stop() {
+  if (thread_) {
+    waitUntil([&] { return InterlockedCompareExchange(&readings_, 0, 0) > 0; }, kWait);
+    InterlockedExchange(&stop_, 1);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+  }
+  return largest_;
+}
+
 int ScreenDpi() {
   // Aware of the DPI like ホロネ, so that sizes read here are real pixels.
   static const int dpi = [] {
@@ -265,9 +296,12 @@ HWND HoroneApp::Button5() const {
   return nullptr;
 }
 
-void HoroneApp::Deliver(const std::wstring& line) const {
+bool HoroneApp::Deliver(const std::wstring& line) const {
+  HWND edit = Edit1();
+  if (!edit) return false;
   DWORD_PTR r = 0;
-  SendMessageTimeoutW(Edit1(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.c_str()), SMTO_NORMAL, 10000, &r);
+  return SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.c_str()), SMTO_NORMAL, 10000, &r) &&
+         r == TRUE;
 }
 
 std::wstring HoroneApp::TakeMessage(DWORD timeoutMs) const {

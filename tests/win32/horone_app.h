@@ -74,8 +74,9 @@ class HoroneApp {
   HWND Button1() const;  // "削除" of the input row
   HWND Button5() const;  // "削除" of the watch list
 
-  // A chat line delivered as the hook library does.
-  void Deliver(const std::wstring& line) const;
+  // A chat line delivered as the hook library does (WM_SETTEXT to the hidden
+  // chat edit): true if ホロネ took it (answered, and the edit took the text).
+  [[nodiscard]] bool Deliver(const std::wstring& line) const;
   std::vector<std::wstring> Row(int item) const { return wintest::listViewRow(Grid(), item); }
   int Rows() const { return wintest::listViewItemCount(Grid()); }
   std::wstring Panel(int i) const { return wintest::statusBarText(Status(), i); }
@@ -135,6 +136,28 @@ int WaitCountdownAtMost(const HoroneApp& app, int seconds);
 // makes `before` a few seconds below the start (WaitCountdownAtMost) so that
 // the restarted value is seen before it has counted down that far again.
 bool WaitCountdownRestarted(const HoroneApp& app, int before);
+
+// Reads the countdown again and again on a thread of its own, from its
+// construction until Stop(): the largest value it showed meanwhile. A restart
+// (back to 10分0秒) shows for seconds, far longer than a reading takes.
+class CountdownWatch {
+ public:
+  explicit CountdownWatch(const HoroneApp& app);
+  ~CountdownWatch() { Stop(); }
+  CountdownWatch(const CountdownWatch&) = delete;
+  CountdownWatch& operator=(const CountdownWatch&) = delete;
+  // Stops the readings (once they have been at least one) and returns the
+  // largest value read, -1 if the panel never showed the countdown.
+  int Stop();
+
+ private:
+  static DWORD WINAPI Watch(void* self);
+  const HoroneApp& app_;
+  volatile LONG stop_ = 0;
+  volatile LONG largest_ = -1;
+  volatile LONG readings_ = 0;
+  HANDLE thread_ = nullptr;
+};
 
 // A sanity pause for effects that have no visible end (a key press that
 // must *not* do something).

@@ -115,7 +115,7 @@ TEST(ListFiles, AReadOnlyFolderAtExitKeepsEveryFileAsItWas) {
 TEST(GridCommands, CopyPutsTheTextOnTheRealClipboard) {
   HoroneApp app;
   app.Start();
-  app.Deliver(L"\r\nタロウ\t>リーチ一発ツモ！");
+  ASSERT_TRUE(app.Deliver(L"\r\nタロウ\t>リーチ一発ツモ！"));
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 2; }, kWait));
   setClipboardText(L"before");
   // Auto-scroll left the empty row current: nothing to copy.
@@ -151,8 +151,8 @@ TEST(GridCommands, CopyPutsTheTextOnTheRealClipboard) {
 TEST(GridCommands, TheContextMenuOpensOnARightClickWithoutMovingTheRow) {
   HoroneApp app;
   app.Start();
-  app.Deliver(L"\r\none\t>1");
-  app.Deliver(L"\r\ntwo\t>2");
+  ASSERT_TRUE(app.Deliver(L"\r\none\t>1"));
+  ASSERT_TRUE(app.Deliver(L"\r\ntwo\t>2"));
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 3; }, kWait));
   RECT first = listViewItemRect(app.Grid(), 0);
   clickAt(app.Grid(), {first.left + 150, (first.top + first.bottom) / 2});

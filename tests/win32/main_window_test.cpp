@@ -2,7 +2,9 @@
 // through a real hook, and the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <regex>
 
 #include "horone_app.h"
@@ -111,7 +113,7 @@ TEST(MainWindow, ASecondCopySaysSoAndEndsWhileTheFirstRunsOn) {
   ASSERT_TRUE(code.has_value());
   EXPECT_EQ(*code, 0u);
   EXPECT_TRUE(isResponsive(app.Main()));
-  app.Deliver(L"\r\nabc\t>still here");
+  ASSERT_TRUE(app.Deliver(L"\r\nabc\t>still here"));
   EXPECT_TRUE(waitUntil([&] { return app.Panel(1) == L"still here"; }, kWait));
   EXPECT_EQ(app.CloseAndWait(), 0u);
 
@@ -143,10 +145,12 @@ TEST(ChatIntake, ALineSetIntoTheTEditFromOutsideIsLogged) {
   // Auto-scroll made the empty row below the line current.
   EXPECT_EQ(listViewFocusedItem(app.Grid()), 1);
   // An empty text carries no line.
-  app.Deliver(L"");
-  Settle();
-  EXPECT_EQ(app.Rows(), 2);
-  EXPECT_EQ(app.Panel(0), L"abc");
+  ASSERT_TRUE(app.Deliver(L""));
+  // (The next line is logged right after the first: nothing between.)
+  ASSERT_TRUE(app.Deliver(L"\r\nnext\t>after the empty text"));
+  ASSERT_TRUE(waitUntil([&] { return app.Panel(0) == L"next"; }, kWait));
+  EXPECT_EQ(app.Rows(), 3);
+  EXPECT_EQ(app.Row(1)[3], L"next");
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
 
@@ -209,6 +213,27 @@ TEST(MainWindow, AFailedHookInstallIsReportedAndTheWindowStillRuns) {
   EXPECT_EQ(app.ReadFile(L"userlist.txt"), "kept\r\n");
 }
 
+// How many pixels of a grid row, in the columns from `fromColumn` on, differ
+// from the colour most of them have (the row's background). Two pixels are
+// left off on every side, where a focus rectangle is drawn.
+int RowInk(HWND grid, int item, int fromColumn) {
+  const RECT row = listViewItemRect(grid, item);
+  int left = row.left;
+  for (int c = 0; c < fromColumn; ++c) left += listViewColumnWidth(grid, c);
+  const RECT client = clientRect(grid);
+  POINT from{std::max<int>(left, 0) + 2, std::max<int>(row.top, 0) + 2};
+  POINT to{std::min<int>(row.right, client.right) - 2, std::min<int>(row.bottom, client.bottom) - 2};
+  if (to.x <= from.x || to.y <= from.y) return 0;
+  ClientToScreen(grid, &from);
+  ClientToScreen(grid, &to);
+  const Image image = captureScreenRect(RECT{from.x, from.y, to.x, to.y});
+  std::map<uint32_t, int> counts;
+  for (uint32_t p : image.pixels) ++counts[p];
+  int most = 0;
+  for (const auto& [colour, count] : counts) most = std::max(most, count);
+  return static_cast<int>(image.pixels.size()) - most;
+}
+
 TEST(MainWindow, ScreenshotWithLoggedChat) {
   HoroneApp app;
   app.StartGame();
@@ -222,7 +247,20 @@ TEST(MainWindow, ScreenshotWithLoggedChat) {
     ASSERT_TRUE(app.GameCommand(toUtf8(std::wstring(L"chat lobby ") + l[0] + L"\t" + l[1])));
   }
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 7; }, kWait));
-  Settle(500);
+  // Every logged row's user and content are painted: far more of their
+  // pixels differ from the row's background than in the empty row below.
+  HWND grid = app.Grid();
+  std::vector<int> ink(7, 0);
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        for (int i = 0; i < 7; ++i) ink[i] = RowInk(grid, i, 3);
+        for (int i = 0; i < 6; ++i) {
+          if (ink[i] < ink[6] + 30) return false;
+        }
+        return true;
+      },
+      kWait))
+      << "pixels off the background in the rows' user and content columns: " << ::testing::PrintToString(ink);
   const std::wstring shot = currentExeDir() + L"\\screenshot-main-" + std::to_wstring(ScreenDpi()) + L"dpi.png";
   saveWindowScreenshot(app.Main(), shot);
   auto size = pngSize(shot);
