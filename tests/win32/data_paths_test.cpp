@@ -195,10 +195,12 @@ int InkRows(HWND control) {
 // WM_DPICHANGED to 144 with a suggested rectangle half as large again (the
 // RECT in ホロネ's own memory, where its window procedure reads it): the
 // window takes the rectangle, the controls their sizes at 144 DPI, and a
-// button's caption is drawn with the new font, half as high again. (A
-// control's font handle cannot be asked for from here: under Wine,
-// WM_GETFONT sent from another process gets no answer.)
-TEST(DataPaths, ADpiChangeTo144ScalesTheLayoutAndTheFonts) {
+// button's caption is drawn half as high again. This does not tell the new
+// font from a deleted one: a control left with the deleted font is drawn in
+// the fallback font, which is about as high. A control's font handle cannot
+// be asked for from here: under Wine, WM_GETFONT sent from another process
+// gets no answer.
+TEST(DataPaths, ADpiChangeTo144ScalesTheLayoutAndTheCaptions) {
   HoroneApp app;
   app.Start();
   const int dpi = ScreenDpi();
