@@ -34,7 +34,7 @@ FormWindow::FormWindow(HINSTANCE instance, Form& form, FormWindowOptions options
   // The layout is made for 96 pixels per inch; the window's own DPI scales it.
   dpi_ = static_cast<int>(GetDpiForSystem());
   form_.SetDpi(dpi_);
-  MakeFont();
+  MakeFont();  // the first: nothing to delete
 
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   DWORD exStyle = WS_EX_CONTROLPARENT;
@@ -58,7 +58,8 @@ FormWindow::FormWindow(HINSTANCE instance, Form& form, FormWindowOptions options
   if (const int own = static_cast<int>(GetDpiForWindow(hwnd_)); own > 0 && own != dpi_) {
     dpi_ = own;
     form_.SetDpi(dpi_);
-    MakeFont();
+    // No window has the first font yet.
+    if (HFONT first = MakeFont()) DeleteObject(first);
   }
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
@@ -98,13 +99,15 @@ ControlView* FormWindow::ViewOf(const Component& c) const {
   return it == viewOf_.end() ? nullptr : it->second;
 }
 
-void FormWindow::MakeFont() {
+HFONT FormWindow::MakeFont() {
   // "ＭＳ Ｐゴシック", 12 pixels high at 96 DPI, Shift-JIS character set.
   HFONT font = CreateFontW(-S(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"ＭＳ Ｐゴシック");
-  if (!font) return;
-  if (font_) DeleteObject(font_);
+  if (!font) return nullptr;
+  // The old font is the caller's to delete, once no window uses it.
+  HFONT old = font_;
   font_ = font;
+  return old;
 }
 
 SIZE FormWindow::TextSize(HWND h, const std::wstring& text) const {
@@ -133,7 +136,8 @@ void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   // the grid's columns and rows, the status bar's panels.
   dpi_ = dpi;
   form_.SetDpi(dpi);
-  MakeFont();
+  HFONT old = MakeFont();
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   {
     Quiet q(*this);
     for (auto& view : views_) {
@@ -147,6 +151,8 @@ void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   OnSize();
   for (auto& view : views_) view->ApplyBounds();
   InvalidateRect(hwnd_, nullptr, TRUE);
+  // Every window has the new font now, the form's own included.
+  if (old) DeleteObject(old);
 }
 
 void FormWindow::ApplyFormBounds() {

@@ -116,7 +116,9 @@ class FormWindow : public ViewSink {
   void RestoreFocus();
   HWND FirstControl() const;
   void FocusFirstControl();
-  void MakeFont();
+  // A new font at the window's DPI; returns the one it replaces, for the
+  // caller to delete once no window uses it.
+  HFONT MakeFont();
   void Flush();
   // window_show.cpp: the modal and modeless boxes.
   void RunModal();
