@@ -34,13 +34,6 @@ std::wstring SetAsideText(const HoroneApp& app, const std::wstring& name) {
          app.File(name + L".new") + L" に保存しました";
 }
 
-// A line added to the watch list with its entry field and 追加, as a user does
-// (copied from faults_test.cpp until the shared helpers move to support/).
-void AddName(const HoroneApp& app, const std::wstring& name) {
-  setText(app.Edit2(), name);
-  clickButton(app.ButtonNamed(L"追加"));
-  ASSERT_TRUE(waitUntil([&] { return windowText(app.Edit2()).empty(); }, kWait));
-}
 
 // --- A list file that cannot be read at start --------------------------------------------------
 

@@ -26,10 +26,6 @@ std::vector<std::string> PutsAndSends(const std::vector<std::string>& journal) {
   return out;
 }
 
-bool Has(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 struct BusyGameFixture {
   HoroneApp app;
   HWND table = nullptr;

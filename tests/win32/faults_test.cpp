@@ -44,12 +44,9 @@ std::map<std::wstring, std::string> StoredFiles(const HoroneApp& app) {
 // The journal lines after the last "mark NAME" (none without it), without the list lengths
 // that Wine's marshalling asks for by itself.
 std::vector<std::string> JournalAfter(const HoroneApp& app, const std::string& mark) {
-  const std::vector<std::string> lines = app.Journal();
-  auto it = std::find(lines.rbegin(), lines.rend(), "mark " + mark);
   std::vector<std::string> out;
-  if (it == lines.rend()) return out;
-  for (auto l = it.base(); l != lines.end(); ++l) {
-    if (l->rfind("lb gettextlen", 0) != 0 && l->rfind("chatlog", 0) != 0) out.push_back(*l);
+  for (const std::string& l : After(app.Journal(), mark)) {
+    if (l.rfind("lb gettextlen", 0) != 0 && l.rfind("chatlog", 0) != 0) out.push_back(l);
   }
   return out;
 }
@@ -61,15 +58,7 @@ std::vector<std::string> JournalBetween(const HoroneApp& app, const std::string&
   return lines;
 }
 
-bool Has(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
 
-void AddName(const HoroneApp& app, const std::wstring& name) {
-  setText(app.Edit2(), name);
-  clickButton(app.ButtonNamed(L"追加"));
-  ASSERT_TRUE(waitUntil([&] { return windowText(app.Edit2()).empty(); }, kWait));
-}
 
 // Clicks a logged row, as the user does before a grid command.
 void SelectRow(const HoroneApp& app, int item) {

@@ -19,11 +19,6 @@ std::vector<std::string> Without(const std::vector<std::string>& lines, const st
   return out;
 }
 
-// The journal lines after the last "mark NAME".
-std::vector<std::string> After(const std::vector<std::string>& lines, const std::string& mark) {
-  auto it = std::find(lines.rbegin(), lines.rend(), "mark " + mark);
-  return std::vector<std::string>(it.base(), lines.end());
-}
 
 // A text with the trail byte 5C (表, ソ), the ideographic space and the
 // tilde that code page 932 maps to 81 60; and its code page 932 bytes.
@@ -127,11 +122,19 @@ TEST(AutoSpectate, TheFirstTableInPlayFailsAndTheSecondOpens) {
     if (round == 0) {
       ASSERT_TRUE(WaitCountdownRestarted(app, left)) << "the countdown did not start again: " << toUtf8(app.Panel(4));
     }
-    // A run with the table window open does nothing.
-    app.GameCommand("mark again");
+    // A run with the table window open does nothing. A character posted to
+    // the input box after the command is handled after it: once the box
+    // shows it, the run has had its turn (a run sends the game its list
+    // queries before it waits for anything).
+    ASSERT_TRUE(app.GameCommand("mark again"));
     app.Command(kN3);
-    Settle(500);
-    EXPECT_TRUE(Without(After(app.Journal(), "again"), "chatlog").empty());
+    HWND comboEdit = FindWindowExW(app.ComboBox1(), nullptr, L"Edit", nullptr);
+    ASSERT_NE(comboEdit, nullptr);
+    postMessage(comboEdit, WM_CHAR, L'z', 1);
+    ASSERT_TRUE(waitUntil([&] { return comboText(app.ComboBox1()) == L"z"; }, kWait)) << "the posted key was not handled";
+    const auto journal = app.Journal();
+    ASSERT_TRUE(Has(journal, "mark again"));
+    EXPECT_TRUE(Without(After(journal, "again"), "chatlog").empty());
     EXPECT_EQ(app.CloseAndWait(), 0u);
   }
 }

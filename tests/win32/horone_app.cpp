@@ -1,5 +1,7 @@
 #include "horone_app.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -338,6 +340,22 @@ std::string HoroneApp::UnixFile(std::wstring_view name) const {
 int HoroneApp::Shell(const std::string& script, const std::vector<std::string>& args) const {
   auto r = runUnixShell(script, args, 30000);
   return r ? *r : -1;
+}
+
+std::vector<std::string> After(const std::vector<std::string>& lines, const std::string& mark) {
+  const auto it = std::find(lines.rbegin(), lines.rend(), "mark " + mark);
+  if (it == lines.rend()) return {};
+  return std::vector<std::string>(it.base(), lines.end());
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+void AddName(const HoroneApp& app, const std::wstring& name) {
+  setText(app.Edit2(), name);
+  clickButton(app.ButtonNamed(L"追加"));
+  ASSERT_TRUE(waitUntil([&] { return windowText(app.Edit2()).empty(); }, kWait));
 }
 
 }  // namespace horonetest

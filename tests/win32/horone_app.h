@@ -159,6 +159,13 @@ class CountdownWatch {
   HANDLE thread_ = nullptr;
 };
 
+// The lines after the last "mark NAME" of a journal; none without that mark.
+std::vector<std::string> After(const std::vector<std::string>& lines, const std::string& mark);
+bool Has(const std::vector<std::string>& lines, const std::string& line);
+// A name added to the watch list with its entry field and 追加, as a user
+// does; waits until the field is empty again.
+void AddName(const HoroneApp& app, const std::wstring& name);
+
 // A sanity pause for effects that have no visible end (a key press that
 // must *not* do something).
 void Settle(DWORD ms = 300);

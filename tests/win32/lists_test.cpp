@@ -9,12 +9,6 @@ namespace {
 
 using namespace wintest;
 
-void AddName(HoroneApp& app, const std::wstring& name) {
-  setText(app.Edit2(), name);
-  clickButton(app.ButtonNamed(L"追加"));
-  ASSERT_TRUE(waitUntil([&] { return windowText(app.Edit2()).empty(); }, kWait));
-}
-
 TEST(WatchList, LoadsSortedAndOnlyTheExitCommandWritesIt) {
   HoroneApp app;
   app.WriteFile(L"userlist.txt", "b\r\na");
