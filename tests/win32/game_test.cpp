@@ -174,8 +174,15 @@ TEST(AutoSpectate, SlowAnswersAreWaitedFor) {
     app.GameCommand("mark run");
     app.Command(kN3);
     ASSERT_TRUE(WaitCountdownRestarted(app, left)) << "the run did not restart the countdown: " << toUtf8(app.Panel(4));
-    Settle(500);
-    EXPECT_EQ(Without(Without(After(app.Journal(), "run"), "lb gettextlen"), "chatlog"), c.expected);
+    // Once the game has journaled the run's last step, a mark ends the
+    // window in which nothing more may come.
+    ASSERT_FALSE(c.expected.empty());
+    ASSERT_TRUE(app.WaitJournal(c.expected.back())) << "the run's last step never reached the game";
+    ASSERT_TRUE(app.GameCommand("mark end"));
+    auto run = Without(Without(After(app.Journal(), "run"), "lb gettextlen"), "chatlog");
+    ASSERT_TRUE(Has(run, "mark end"));
+    run.erase(std::find(run.begin(), run.end(), "mark end"), run.end());
+    EXPECT_EQ(run, c.expected);
     EXPECT_EQ(app.CloseAndWait(), 0u);
   }
 }

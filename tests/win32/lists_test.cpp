@@ -79,8 +79,10 @@ TEST(ListFiles, ALockedFileAtExitIsReportedAndASecondExitWritesIt) {
     ASSERT_TRUE(lock.locked());
     app.Command(kExit1);
     EXPECT_EQ(app.TakeMessage(), L"ファイル " + app.File(L"userlist.txt") + L" を作成できません");
-    Settle();
-    EXPECT_TRUE(isWindowVisible(app.Main()));  // the window stays open
+    // The window stays open: it still takes a chat line after the box.
+    ASSERT_TRUE(app.Deliver(L"\r\nabc\t>still open"));
+    ASSERT_TRUE(waitUntil([&] { return app.Panel(1) == L"still open"; }, kWait));
+    EXPECT_TRUE(isWindowVisible(app.Main()));
     EXPECT_TRUE(app.App().running());
   }
   EXPECT_EQ(app.ReadFile(L"userlist.txt"), "old\r\n");
@@ -112,9 +114,13 @@ TEST(GridCommands, CopyPutsTheTextOnTheRealClipboard) {
   ASSERT_TRUE(app.Deliver(L"\r\nタロウ\t>リーチ一発ツモ！"));
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 2; }, kWait));
   setClipboardText(L"before");
-  // Auto-scroll left the empty row current: nothing to copy.
+  // Auto-scroll left the empty row current: nothing to copy. A character
+  // posted after the command is handled after it.
   app.Command(kN1);
-  Settle();
+  HWND comboEdit = FindWindowExW(app.ComboBox1(), nullptr, L"Edit", nullptr);
+  ASSERT_NE(comboEdit, nullptr);
+  postMessage(comboEdit, WM_CHAR, L'z', 1);
+  ASSERT_TRUE(waitUntil([&] { return comboText(app.ComboBox1()) == L"z"; }, kWait)) << "the posted key was not handled";
   EXPECT_EQ(clipboardUnicodeText(), std::optional<std::wstring>(L"before"));
 
   // A click on the logged row selects it.

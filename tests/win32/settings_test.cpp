@@ -119,7 +119,7 @@ TEST(ViewOptions, SwitchesAndTheSettingsPanelFollowTheUser) {
   // 設定非表示, chosen from the menu bar with the keyboard as a user would.
   HWND panelBox = app.ButtonNamed(L"全ユーザ出力する");
   postMessage(app.Main(), WM_SYSCOMMAND, SC_KEYMENU, 0);
-  Settle(200);
+  ASSERT_TRUE(waitUntil([&] { return inMenuMode(app.Main()); }, kWait)) << "the menu bar was not entered";
   pressKey(app.Main(), VK_RIGHT);
   pressKey(app.Main(), VK_RIGHT);
   pressKey(app.Main(), VK_RETURN);
