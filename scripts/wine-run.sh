@@ -88,15 +88,34 @@ horone_wm_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-if [ "${HORONE_WM:-}" = openbox ] && ! horone_wm_running; then
-  openbox --sm-disable >/dev/null 2>&1 &
+# Starts openbox on the display and waits until it has taken it; openbox's
+# own messages go to $wm_log. False if it ended or never took the display.
+horone_start_wm() {
+  openbox --sm-disable >"$wm_log" 2>&1 &
   wm_pid=$!
   for _ in $(seq 1 200); do
-    horone_wm_running && break
-    kill -0 "$wm_pid" 2>/dev/null || { echo "wine-run.sh: openbox did not start" >&2; exit 2; }
+    horone_wm_running && return 0
+    kill -0 "$wm_pid" 2>/dev/null || return 1
     sleep 0.1
   done
-  horone_wm_running || { echo "wine-run.sh: openbox did not take the display" >&2; kill "$wm_pid"; exit 2; }
+  horone_wm_running && return 0
+  kill "$wm_pid" 2>/dev/null
+  return 1
+}
+
+if [ "${HORONE_WM:-}" = openbox ] && ! horone_wm_running; then
+  wm_log=$(mktemp)
+  # Seen once among many runs: openbox ending at once on a fresh display.
+  # It is given three tries, and what it said is shown if none took.
+  started=no
+  for attempt in 1 2 3; do
+    if horone_start_wm; then started=yes; break; fi
+    echo "wine-run.sh: openbox did not start (try $attempt):" >&2
+    cat "$wm_log" >&2
+    sleep 1
+  done
+  rm -f "$wm_log"
+  [ "$started" = yes ] || exit 2
   # The program runs as a child, not in place of this shell, so that the
   # window manager ends with it.
   status=0
