@@ -301,6 +301,9 @@ TEST_F(Desktop, AfterAMessageBoxTheFocusIsBackOnTheControlThatHadIt) {
     ASSERT_NE(box, nullptr) << "no message box at start";
     EXPECT_NE(messageBoxText(box).find(L"は開けません"), std::wstring::npos) << toUtf8(messageBoxText(box));
     ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == box; }, kWait)) << "the box is not in front";
+    // The X server's keyboard focus follows a moment after Wine's.
+    const std::wstring title = windowText(box);
+    ASSERT_TRUE(waitUntil([&] { return XFocusIsOn(app, title); }, kWait)) << "the box has no keyboard focus";
     ASSERT_TRUE(realKey("Return"));
     ASSERT_TRUE(waitForWindowGone(box, kWait)) << "Enter did not close the message box";
   }
@@ -329,6 +332,8 @@ TEST_F(Desktop, AfterAMessageBoxTheFocusIsBackOnTheControlThatHadIt) {
   ASSERT_NE(box, nullptr) << "no box saying where the keywords went";
   EXPECT_NE(messageBoxText(box).find(L"keywords.txt.new"), std::wstring::npos) << toUtf8(messageBoxText(box));
   ASSERT_TRUE(waitUntil([&] { return GuiOf(app.Main()).hwndActive == box; }, kWait));
+  const std::wstring title = windowText(box);
+  ASSERT_TRUE(waitUntil([&] { return XFocusIsOn(app, title); }, kWait)) << "the box has no keyboard focus";
   ASSERT_TRUE(realKey("Return"));
   ASSERT_TRUE(waitForWindowGone(box, kWait)) << "Enter did not close the message box";
   EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.Grid(); }, kWait))
