@@ -354,12 +354,7 @@ void Alerts::RemoveKeyword(int index) {
 
 std::optional<SetAside> Alerts::SaveKeywords() {
   if (!changed_) return std::nullopt;
-  std::optional<SetAside> aside;
-  if (readable_) {
-    file_.Write(keywords_);
-  } else if (!keywords_.empty()) {
-    aside = file_.WriteBeside(keywords_);
-  }
+  std::optional<SetAside> aside = file_.Save(keywords_, readable_);
   changed_ = false;
   return aside;
 }

@@ -5,6 +5,7 @@
 // run has for it is written beside it, to the same name with ".new".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class ListFile {
   // way (the same format, through a temporary file); the error "ファイル
   // ....new を作成できません" when that cannot be written either.
   SetAside WriteBeside(const StringList& entries);
+  // Writes the entries where they belong: into the file if it was read at
+  // start, else beside it when there are any (returned then).
+  std::optional<SetAside> Save(const StringList& entries, bool readAtStart);
   // The file's full path: its name in the program's folder.
   std::string Path() const;
 

@@ -39,6 +39,16 @@ void ListFile::Write(const StringList& entries) {
   }
 }
 
+std::optional<SetAside> ListFile::Save(const StringList& entries, bool readAtStart) {
+  if (readAtStart) {
+    Write(entries);
+    return std::nullopt;
+  }
+  // The stored file may hold entries this run never saw: it stays as it is.
+  if (entries.empty()) return std::nullopt;
+  return WriteBeside(entries);
+}
+
 SetAside ListFile::WriteBeside(const StringList& entries) {
   const std::string beside = Path() + ".new";
   if (!platform_.files.WriteReplacing(beside, JoinLines(entries))) {

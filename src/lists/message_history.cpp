@@ -43,12 +43,7 @@ void SentMessages::Remove(const std::string& text) {
 
 std::optional<SetAside> SentMessages::Save() {
   if (!history_) return std::nullopt;  // a run that never created it keeps the file
-  std::optional<SetAside> aside;
-  if (loaded_) {
-    file_.Write(*history_);
-  } else if (!history_->empty()) {
-    aside = file_.WriteBeside(*history_);  // the stored file could not be read
-  }
+  std::optional<SetAside> aside = file_.Save(*history_, loaded_);
   history_.reset();
   return aside;
 }

@@ -18,14 +18,7 @@ std::optional<SetAside> WatchList::Save() {
   // After a failed Exit the buffer is gone; a new one serves the retry.
   if (!buffer_) buffer_ = std::make_unique<StringList>();
   *buffer_ = list_.Items();
-  std::optional<SetAside> aside;
-  if (loaded_) {
-    file_.Write(*buffer_);
-  } else if (!buffer_->empty()) {
-    // The stored file could not be read: it may hold names this run never
-    // saw, so this run's names go beside it.
-    aside = file_.WriteBeside(*buffer_);
-  }
+  std::optional<SetAside> aside = file_.Save(*buffer_, loaded_);
   buffer_.reset();
   return aside;
 }
