@@ -327,6 +327,7 @@ TEST(Faults, GameWindowsClosingInTheMiddleOfAnAutoSpectateRunEndTheRun) {
       // The first run has ended (the second has begun) and the countdown
       // never went up meanwhile.
       EXPECT_LE(largest, left) << "the failed run counted as spectating";
+      std::printf("DEBUG largest %d left %d\n", largest, left);
     }
     EXPECT_EQ(JournalBetween(app, c.name, again), c.journal);
     ASSERT_TRUE(waitUntil([&] { return Has(JournalAfter(app, again), "key tablewin up 115"); }, kWait))
