@@ -187,7 +187,6 @@ TEST(MainWindow, ShowsItsLayoutWithWholeDatesAndTimesInTheirColumns) {
   ASSERT_TRUE(app.Deliver(L"\r\nmjfan\t>こんばんは"));
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 2; }, kWait));
   ASSERT_EQ(listViewSelectedItems(grid), std::vector<int>{1}) << "the logged row is not drawn as selected";
-  Settle(500);
   // The date in the user's short format: year first under the Japanese
   // locale, month first under C.UTF-8.
   struct Column {
@@ -207,7 +206,8 @@ TEST(MainWindow, ShowsItsLayoutWithWholeDatesAndTimesInTheirColumns) {
     POINT topLeft{cell.left, cell.top}, bottomRight{cell.right, cell.bottom};
     ClientToScreen(grid, &topLeft);
     ClientToScreen(grid, &bottomRight);
-    const Image shot = captureScreenRect({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
+    // The cell once its paint is done.
+    const Image shot = captureWhenStill({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, kWait);
     writePng(shot, currentExeDir() + L"\\grid-cell-" + std::to_wstring(c.col) + L"-" + std::to_wstring(ScreenDpi()) +
                        L"dpi.png");
     const std::vector<InkRun> runs = InkRuns(shot);

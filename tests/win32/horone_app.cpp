@@ -26,7 +26,6 @@ void CopyInto(const std::wstring& from, const std::wstring& folder) {
 
 }  // namespace
 
-void Settle(DWORD ms) { Sleep(ms); }
 
 int CountdownLeft(const HoroneApp& app) {
   const std::wstring t = app.Panel(4);

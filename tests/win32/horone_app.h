@@ -166,8 +166,4 @@ bool Has(const std::vector<std::string>& lines, const std::string& line);
 // does; waits until the field is empty again.
 void AddName(const HoroneApp& app, const std::wstring& name);
 
-// A sanity pause for effects that have no visible end (a key press that
-// must *not* do something).
-void Settle(DWORD ms = 300);
-
 }  // namespace horonetest

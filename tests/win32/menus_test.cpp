@@ -150,19 +150,9 @@ PopupLook GridMenuLook(HoroneApp& app) {
   }
   const RECT r = windowRect(menu);
   realMouseMove({r.right + S(40), r.bottom + S(40)});
-  // The picture once it has stopped changing: the menu is drawn whole and
-  // no item is highlighted.
-  Image picture;
-  PopupLook look;
-  waitUntil(
-      [&] {
-        Image now = captureWindow(menu);
-        const bool same = now.pixels == picture.pixels && !now.pixels.empty();
-        picture = std::move(now);
-        if (same) look = ReadPopup(picture);
-        return same;
-      },
-      kWait, 200);
+  // The picture once the menu is drawn whole and no item is highlighted.
+  const Image picture = captureWhenStill(windowRect(menu), kWait);
+  const PopupLook look = ReadPopup(picture);
   realKey("Escape");
   EXPECT_TRUE(waitForWindowGone(menu, kWait)) << "the context menu did not close";
   if (look.items.size() != 9 || look.separators != 2) {

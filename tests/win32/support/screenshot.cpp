@@ -151,6 +151,19 @@ Image captureScreen() { return captureScreenRect(screenBounds()); }
 
 Image captureWindow(HWND hwnd) { return captureScreenRect(onScreen(hwnd)); }
 
+Image captureWhenStill(const RECT& screenRect, DWORD timeoutMs) {
+  Image last;
+  waitUntil(
+      [&] {
+        Image now = captureScreenRect(screenRect);
+        const bool still = now.pixels == last.pixels;
+        last = std::move(now);
+        return still;
+      },
+      timeoutMs, 200);
+  return last;
+}
+
 // --- PNG ----------------------------------------------------------------------------------------
 
 namespace {

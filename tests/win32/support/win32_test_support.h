@@ -502,6 +502,10 @@ Image captureScreenRect(const RECT& screenRect);
 Image captureScreen();
 // The part of the screen the window covers (whatever is on top of it shows).
 Image captureWindow(HWND hwnd);
+// The rectangle's picture once it has stopped changing: the same in two
+// captures a fifth of a second apart (a paint still on its way changes it),
+// or the last capture after timeoutMs.
+Image captureWhenStill(const RECT& screenRect, DWORD timeoutMs);
 // Writes an uncompressed (stored) PNG.
 void writePng(const Image& image, const std::wstring& path);
 // Width and height from a PNG file's header; nullopt if it is no PNG.
