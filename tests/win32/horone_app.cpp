@@ -26,7 +26,6 @@ void CopyInto(const std::wstring& from, const std::wstring& folder) {
 
 }  // namespace
 
-
 int CountdownLeft(const HoroneApp& app) {
   const std::wstring t = app.Panel(4);
   const size_t m = t.find(L'分');
