@@ -36,19 +36,26 @@ int CountdownLeft(const HoroneApp& app) {
   return std::stoi(t.substr(start, m - start)) * 60 + std::stoi(t.substr(m + 1));
 }
 
-int WaitCountdownAtMost(const HoroneApp& app, int seconds) {
-  int left = -1;
+::testing::AssertionResult CountdownRanDown(const HoroneApp& app, int* left) {
+  constexpr int kRunDown = 596;  // 9分56秒: four seconds after a restart
+  int now = -1;
   waitUntil(
       [&] {
-        left = CountdownLeft(app);
-        return left >= 0 && left <= seconds;
+        now = CountdownLeft(app);
+        return now >= 0 && now <= kRunDown;
       },
       kWait, 100);
-  return left >= 0 && left <= seconds ? left : -1;
+  if (now < 0 || now > kRunDown) {
+    return ::testing::AssertionFailure() << "the countdown did not run down to 9分56秒: " << toUtf8(app.Panel(4));
+  }
+  *left = now;
+  return ::testing::AssertionSuccess() << "the countdown shows " << now << " s";
 }
 
-bool WaitCountdownRestarted(const HoroneApp& app, int before) {
-  return waitUntil([&] { return CountdownLeft(app) > before; }, kWait);
+::testing::AssertionResult CountdownRestarted(const HoroneApp& app, int before) {
+  if (waitUntil([&] { return CountdownLeft(app) > before; }, kWait)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the countdown did not start again (from " << before
+                                       << " s): " << toUtf8(app.Panel(4));
 }
 
 CountdownWatch::CountdownWatch(const HoroneApp& app) : app_(app) {
@@ -277,12 +284,7 @@ HWND HoroneApp::Edit2() const {
   return nullptr;
 }
 
-HWND HoroneApp::ButtonNamed(std::wstring_view text, int nth) const {
-  for (HWND h : childWindows(main_, L"Button")) {
-    if (windowText(h) == text && nth-- == 0) return h;
-  }
-  return nullptr;
-}
+HWND HoroneApp::ButtonNamed(std::wstring_view text, int nth) const { return findButton(main_, text, nth); }
 
 HWND HoroneApp::Button1() const {
   for (HWND h : childWindows(main_, L"Button")) {
@@ -350,6 +352,62 @@ std::vector<std::string> After(const std::vector<std::string>& lines, const std:
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::vector<std::string> Without(const std::vector<std::string>& lines, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& l : lines) {
+    if (l.rfind(prefix, 0) != 0) out.push_back(l);
+  }
+  return out;
+}
+
+std::vector<std::string> RunJournal(const HoroneApp& app, const std::string& mark) {
+  return Without(Without(After(app.Journal(), mark), "lb gettextlen"), "chatlog");
+}
+
+std::map<std::wstring, std::string> StoredFiles(const HoroneApp& app) {
+  static const std::wstring kNotStored[] = {L"horone.exe", L"HOROHK.DLL", L"gameclient.exe", L"journal.txt",
+                                            L"game-script.txt"};
+  std::map<std::wstring, std::string> files;
+  for (const std::wstring& name : filesIn(app.Folder())) {
+    if (std::find(std::begin(kNotStored), std::end(kNotStored), name) != std::end(kNotStored)) continue;
+    files[name] = app.ReadFile(name);
+  }
+  return files;
+}
+
+int GridMenuPlace(WORD command) {
+  const auto at = std::find(std::begin(kGridMenu), std::end(kGridMenu), command);
+  if (at == std::end(kGridMenu)) throw Error("no item of the grid's context menu has command " + std::to_string(command));
+  return static_cast<int>(at - std::begin(kGridMenu));
+}
+
+void ChooseFromGridMenu(const HoroneApp& app, WORD command, GridMenuOpening how) {
+  const int place = GridMenuPlace(command);
+  HWND menu = nullptr;
+  if (how == GridMenuOpening::RealRightClick) {
+    ASSERT_TRUE(realClick(screenCenterOf(app.Grid()), 3));
+    menu = waitForPopupMenu(app.App().pid(), kWait);
+  } else {
+    const RECT r = windowRect(app.Grid());
+    menu = openContextMenu(app.Grid(), {r.left + 40, r.top + 60}, kWait);
+  }
+  ASSERT_NE(menu, nullptr) << "the grid's context menu did not open";
+  choosePopupMenuItem(menu, place);
+  ASSERT_TRUE(waitUntil([&] { return findPopupMenu(app.App().pid()) == nullptr; }, kWait))
+      << "the grid's context menu did not close";
+}
+
+POINT GridRowPoint(HWND grid, int item) {
+  const RECT r = listViewItemRect(grid, item);
+  POINT p{r.left + S(120 + 60 + 60 + 50), (r.top + r.bottom) / 2};
+  ClientToScreen(grid, &p);
+  return p;
+}
+
+void RealInputTest::SetUp() {
+  ASSERT_TRUE(realInputAvailable()) << "xdotool cannot be run (it needs Wine, the xdotool package and a DISPLAY)";
 }
 
 void AddName(const HoroneApp& app, const std::wstring& name) {
