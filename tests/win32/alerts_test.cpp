@@ -19,18 +19,6 @@ namespace {
 
 using namespace wintest;
 
-// The non-separator items of the grid's context menu, in order.
-enum GridMenuItem { kAddUser, kCopyUser, kCopyContent, kFind, kSaveCsv, kDailyLog, kAlerts, kAlertSound, kKeywords };
-
-// Opens the grid's context menu with a real right-click and chooses an item.
-void ChooseFromGridMenu(HoroneApp& app, GridMenuItem item) {
-  ASSERT_TRUE(realClick(screenCenterOf(app.Grid()), 3));
-  HWND menu = waitForPopupMenu(app.App().pid(), kWait);
-  ASSERT_NE(menu, nullptr) << "the grid's context menu did not open";
-  choosePopupMenuItem(menu, item);
-  ASSERT_TRUE(waitUntil([&] { return findPopupMenu(app.App().pid()) == nullptr; }, kWait));
-}
-
 // The requests for window states that Wine sends the X desktop (through
 // tests/win32/x_attention), recorded while this lives.
 class DesktopRequests {
@@ -150,12 +138,7 @@ uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | G
 
 std::wstring Title(HWND h) { return windowText(h); }
 
-class Alerts : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(realInputAvailable()) << "xdotool cannot be run (it needs Wine, the xdotool package and a DISPLAY)";
-  }
-};
+class Alerts : public RealInputTest {};
 
 TEST_F(Alerts, AWatchedLineStandsOutAndFlashesTheWindowOnlyWhileAnotherIsInFront) {
   HoroneApp app;
@@ -176,7 +159,7 @@ TEST_F(Alerts, AWatchedLineStandsOutAndFlashesTheWindowOnlyWhileAnotherIsInFront
   const std::wstring title = Title(taskbar);
   ASSERT_EQ(title, L"ホロネ");
 
-  ChooseFromGridMenu(app, kAlerts);
+  ChooseFromGridMenu(app, kAlert1, GridMenuOpening::RealRightClick);
   ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == app.Main(); }, kWait));
 
   // In front: a watched line stands out, and nothing flashes. The lines
@@ -234,7 +217,7 @@ TEST_F(Alerts, AWatchedLineStandsOutAndFlashesTheWindowOnlyWhileAnotherIsInFront
 TEST_F(Alerts, KeywordsTypedIntoTheKeywordWindowReachTheirFileAndMatch) {
   HoroneApp app;
   app.Start();
-  ChooseFromGridMenu(app, kKeywords);
+  ChooseFromGridMenu(app, kKeywords1, GridMenuOpening::RealRightClick);
   HWND box = waitForTopLevelWindow({L"TKeywordBox", L"通知キーワード", app.App().pid()}, kWait);
   ASSERT_NE(box, nullptr) << "the keyword window did not open";
   HWND field = nullptr, list = nullptr;
@@ -255,10 +238,7 @@ TEST_F(Alerts, KeywordsTypedIntoTheKeywordWindowReachTheirFileAndMatch) {
   EXPECT_FALSE(app.Exists(L"keywords.txt")) << "written before the window closed";
   saveWindowScreenshot(box, currentExeDir() + L"\\keyword-box.png");
 
-  HWND closeButton = nullptr;
-  for (HWND h : childWindows(box, L"Button")) {
-    if (windowText(h) == L"閉じる") closeButton = h;
-  }
+  HWND closeButton = findButton(box, L"閉じる");
   ASSERT_NE(closeButton, nullptr);
   ASSERT_TRUE(realClick(screenCenterOf(closeButton)));
   ASSERT_TRUE(waitUntil([&] { return !IsWindowVisible(box); }, kWait));
@@ -266,7 +246,7 @@ TEST_F(Alerts, KeywordsTypedIntoTheKeywordWindowReachTheirFileAndMatch) {
   EXPECT_EQ(app.ReadFile(L"keywords.txt"), "\x83\x8d\x83\x93\r\nRiichi\r\n") << "code page 932, CR LF";
 
   // On with all users logged: an unwatched user's line with a keyword stands out.
-  ChooseFromGridMenu(app, kAlerts);
+  ChooseFromGridMenu(app, kAlert1, GridMenuOpening::RealRightClick);
   ASSERT_TRUE(app.Deliver(L"\r\nsomeone\t>それ、ロンです"));
   ASSERT_TRUE(app.Deliver(L"\r\nsomeone\t>ろん"));
   ASSERT_TRUE(app.Deliver(L"\r\nsomeone\t>RIICHI!"));

@@ -19,28 +19,6 @@ std::string Record(const std::vector<std::wstring>& cells) {
   return toCodePage(line + L"\r\n", 932);
 }
 
-std::vector<std::wstring> FilesIn(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
-  } while (FindNextFileW(h, &fd));
-  FindClose(h);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// Chooses an item of the grid's context menu as a user would, with the
-// keyboard; `index` counts the items that are not separators.
-void ChooseFromGridMenu(const HoroneApp& app, int index) {
-  const RECT r = windowRect(app.Grid());
-  HWND menu = openContextMenu(app.Grid(), {r.left + 40, r.top + 60}, kWait);
-  ASSERT_NE(menu, nullptr) << "no context menu";
-  choosePopupMenuItem(menu, index);
-}
-
 // Ctrl+F typed into the grid: real key presses (SendInput), so that the
 // program sees the Ctrl key held, with ホロネ in front and the grid focused.
 void TypeCtrlF(const HoroneApp& app) {
@@ -55,8 +33,6 @@ void TypeCtrlF(const HoroneApp& app) {
   keys[2].ki.dwFlags = keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
   ASSERT_EQ(SendInput(4, keys, sizeof(INPUT)), 4u);
 }
-
-constexpr int kMenuFind = 3, kMenuSaveCsv = 4, kMenuDailyLog = 5;  // after a1, N1, N2
 
 TEST(DailyLog, LinesAcrossADateChangeLandInTwoFilesWithExactlyTheLoggedRows) {
   HoroneApp app;
@@ -91,7 +67,7 @@ TEST(DailyLog, LinesAcrossADateChangeLandInTwoFilesWithExactlyTheLoggedRows) {
     (item < loggedBefore ? before : after) += Record(row);
   }
   EXPECT_NE(app.Row(0)[1], app.Row(logged - 1)[1]);  // the date cells differ too
-  EXPECT_EQ(FilesIn(app.File(L"log")), (std::vector<std::wstring>{L"horone-2026-12-11.log", L"horone-2026-12-12.log"}));
+  EXPECT_EQ(filesIn(app.File(L"log")), (std::vector<std::wstring>{L"horone-2026-12-11.log", L"horone-2026-12-12.log"}));
   EXPECT_EQ(app.ReadFile(L"log\\horone-2026-12-11.log"), before);
   EXPECT_EQ(app.ReadFile(L"log\\horone-2026-12-12.log"), after);
   EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), loggedBefore);
@@ -116,7 +92,7 @@ TEST(DailyLog, AFolderThatCannotBeWrittenIsReportedOnceAndTheGridKeepsLogging) {
   EXPECT_EQ(findTopLevelWindow({L"#32770", L"", app.App().pid(), true}), nullptr);  // no message box
   ASSERT_EQ(app.Rows(), 4);
   EXPECT_EQ(app.Row(2)[4], L"three");
-  EXPECT_TRUE(FilesIn(app.File(L"locked")).empty());
+  EXPECT_TRUE(filesIn(app.File(L"locked")).empty());
 
   // Writable again: the next row goes to the file.
   locked.Release();
@@ -131,7 +107,7 @@ TEST(DailyLog, TheMenuSwitchIsWrittenToTheSettingsAndReadBack) {
   app.WriteFile(L"horone.INI", "[Mine]\r\nkey=value\r\n");
   app.StartWithClock("2026-12-11 12:00:00");
   ASSERT_TRUE(app.Deliver(L"\r\nalice\t>before the switch"));
-  ChooseFromGridMenu(app, kMenuDailyLog);
+  ChooseFromGridMenu(app, kDailyLog1, GridMenuOpening::Posted);
   // The command is posted and a delivery is sent, so the first lines may
   // still come before it: deliver until one reaches the file.
   int probes = 0;
@@ -186,25 +162,12 @@ struct FindAndExport : ::testing::Test {
   bool WaitSelected(int item) { return waitUntil([&] { return Selected() == item; }, kWait); }
 };
 
-HWND ButtonOf(HWND parent, std::wstring_view text) {
-  for (HWND h : childWindows(parent, L"Button")) {
-    if (windowText(h) == text) return h;
-  }
-  return nullptr;
-}
-
-bool HasLabel(HWND parent, std::wstring_view text) {
-  for (HWND h : childWindows(parent, L"Static")) {
-    if (windowText(h) == text) return true;
-  }
-  return false;
-}
-
+bool HasLabel(HWND parent, std::wstring_view text) { return findChildWithText(parent, L"Static", text) != nullptr; }
 
 TEST_F(FindAndExport, TheFindBoxMovesTheRowFromOutsideAndTheGridCommandsActOnIt) {
   // The context menu's item opens the box, and Ctrl+F in the grid again
   // after Escape closed it.
-  ChooseFromGridMenu(app, kMenuFind);
+  ChooseFromGridMenu(app, kFind1, GridMenuOpening::Posted);
   HWND box = waitForTopLevelWindow({L"TFindBox", L"検索", app.App().pid(), true}, kWait);
   ASSERT_NE(box, nullptr) << "the find box did not open from the menu";
   EXPECT_EQ(GetWindow(box, GW_OWNER), app.Main());
@@ -216,8 +179,8 @@ TEST_F(FindAndExport, TheFindBoxMovesTheRowFromOutsideAndTheGridCommandsActOnIt)
   EXPECT_EQ(listViewFocusedItem(app.Grid()), 5);  // the empty row is still the current one
 
   HWND edit = findChild(box, L"TEdit");
-  HWND next = ButtonOf(box, L"次を検索");
-  HWND previous = ButtonOf(box, L"前を検索");
+  HWND next = findButton(box, L"次を検索");
+  HWND previous = findButton(box, L"前を検索");
   ASSERT_TRUE(edit && next && previous);
 
   setText(edit, L"hello");
@@ -282,7 +245,7 @@ TEST_F(FindAndExport, TheSaveDialogIsAnsweredFromOutsideAndTheCsvReadsBack) {
   ASSERT_TRUE(app.Deliver(L"\r\nボブ\t>say \"hi\",\tthen\r\nbye"));
   ASSERT_EQ(app.Rows(), 7);
   const std::wstring target = app.File(L"出力.csv");
-  ChooseFromGridMenu(app, kMenuSaveCsv);
+  ChooseFromGridMenu(app, kSaveCsv1, GridMenuOpening::Posted);
   HWND dialog = waitForDialog(app.App().pid(), kWait, L"CSVで保存");
   ASSERT_NE(dialog, nullptr) << "no save dialog";
   HWND name = FileNameField(dialog);

@@ -59,11 +59,7 @@ void AddAKeyword(HoroneApp& app, std::string& beside, bool& boxAtExit) {
   HWND list = findChild(box, L"ListBox");
   ASSERT_TRUE(field && list);
   ASSERT_EQ(listBoxCount(list), 0) << "keywords from the unreadable file";
-  HWND add = nullptr, close = nullptr;
-  for (HWND h : childWindows(box, L"Button")) {
-    if (windowText(h) == L"追加") add = h;
-    if (windowText(h) == L"閉じる") close = h;
-  }
+  HWND add = findButton(box, L"追加"), close = findButton(box, L"閉じる");
   ASSERT_TRUE(add && close);
   typeText(field, L"ロン");
   clickButton(add);

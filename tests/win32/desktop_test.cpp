@@ -53,13 +53,6 @@ POINT CaptionPoint(HWND main) {
   return {(r.left + r.right) / 2, r.top + S(10)};
 }
 
-HWND Button(HWND box, std::wstring_view text) {
-  for (HWND h : childWindows(box, L"Button")) {
-    if (windowText(h) == text) return h;
-  }
-  return nullptr;
-}
-
 // The X window of a top-level window of the display, found by its exact
 // title, given to an xdotool command (e.g. "windowminimize").
 bool XdotoolOnWindowTitled(const HoroneApp& app, const std::wstring& title, const std::string& command) {
@@ -95,12 +88,8 @@ exit 0
   return app.Shell(kScript, {toUtf8(listed), toUtf8(skipped)}) == 0;
 }
 
-class Desktop : public ::testing::Test {
+class Desktop : public RealInputTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(realInputAvailable()) << "xdotool cannot be run (it needs Wine, the xdotool package and a DISPLAY)";
-  }
-
   // Starts ホロネ and waits until the window manager has made it the
   // foreground window.
   static void StartInFront(HoroneApp& app) {
@@ -145,7 +134,7 @@ TEST_F(Desktop, KeysTypedAfterTheAboutBoxClosesWithEnterLandInTheInputBox) {
   HWND about = waitForTopLevelWindow({L"TAboutBox", L"バージョン情報", app.App().pid()}, kWait);
   ASSERT_NE(about, nullptr) << "the About box did not open";
   // Its first control, OK, has the focus.
-  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == Button(about, L"OK"); }, kWait))
+  EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == findButton(about, L"OK"); }, kWait))
       << "the focus is on " << Describe(FocusOf(app));
   ASSERT_TRUE(realKey("Return"));
   ASSERT_TRUE(waitForWindowGone(about, kWait)) << "Enter did not close the About box";
@@ -156,8 +145,8 @@ TEST_F(Desktop, KeysTypedAfterTheAboutBoxClosesWithEnterLandInTheInputBox) {
   ASSERT_TRUE(waitUntil([&] { return inMenuMode(app.Main()); }, kWait)) << "F10 did not enter the menu bar";
   ASSERT_TRUE(realKey("Right") && realKey("Right") && realKey("Right") && realKey("Return"));
   ASSERT_TRUE(waitUntil([&] { return IsWindowVisible(about) != FALSE; }, kWait)) << "the About box did not open again";
-  ASSERT_TRUE(waitUntil([&] { return FocusOf(app) == Button(about, L"OK"); }, kWait));
-  ASSERT_TRUE(realClick(screenCenterOf(Button(about, L"OK"))));
+  ASSERT_TRUE(waitUntil([&] { return FocusOf(app) == findButton(about, L"OK"); }, kWait));
+  ASSERT_TRUE(realClick(screenCenterOf(findButton(about, L"OK"))));
   ASSERT_TRUE(waitForWindowGone(about, kWait));
   TypeIntoInputBox(app, "e", L"abcde");
   EXPECT_EQ(app.CloseAndWait(), 0u);
@@ -281,7 +270,7 @@ TEST_F(Desktop, TheFindBoxAndTheKeywordWindowOpenWithTheFocusOnTheirFirstControl
       << "the focus is on " << Describe(FocusOf(app));
   ASSERT_TRUE(RealType("kw"));
   EXPECT_TRUE(waitUntil([&] { return windowText(keywordText) == L"kw"; }, kWait));
-  ASSERT_TRUE(realClick(screenCenterOf(Button(keywords, L"閉じる"))));
+  ASSERT_TRUE(realClick(screenCenterOf(findButton(keywords, L"閉じる"))));
   ASSERT_TRUE(waitForWindowGone(keywords, kWait));
   EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.Grid(); }, kWait))
       << "after the keyword window the focus is on " << Describe(FocusOf(app));
@@ -327,7 +316,7 @@ TEST_F(Desktop, AfterAMessageBoxTheFocusIsBackOnTheControlThatHadIt) {
   ASSERT_TRUE(RealType("kw") && realKey("Return"));
   ASSERT_TRUE(waitUntil([&] { return listBoxCount(findChild(keywords, L"ListBox")) == 1; }, kWait))
       << "the keyword was not added";
-  ASSERT_TRUE(realClick(screenCenterOf(Button(keywords, L"閉じる"))));
+  ASSERT_TRUE(realClick(screenCenterOf(findButton(keywords, L"閉じる"))));
   HWND box = waitForMessageBox(app.App().pid(), kWait);
   ASSERT_NE(box, nullptr) << "no box saying where the keywords went";
   EXPECT_NE(messageBoxText(box).find(L"keywords.txt.new"), std::wstring::npos) << toUtf8(messageBoxText(box));

@@ -180,26 +180,13 @@ TEST(InputBox, TheTextSentIsTheTextTheBoxShowsEvenWhenSetWithoutNotification) {
 // ------------------------------------------------------------------ real input
 
 // Tests whose input must arrive as a user's does: through the X server.
-class RealInput : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(realInputAvailable()) << "xdotool cannot be run (it needs Wine, the xdotool package and a DISPLAY)";
-  }
-};
+class RealInput : public RealInputTest {};
 
 // The middle of a list box item on the screen (the list is not scrolled).
 POINT ListBoxItemPoint(HWND list, int index) {
   const int height = static_cast<int>(sendMessage(list, LB_GETITEMHEIGHT, 0, 0));
   const RECT r{0, index * height, clientRect(list).right, (index + 1) * height};
   return screenPointOf(list, r);
-}
-
-// A grid row's point on the screen, inside the user column.
-POINT GridRowPoint(HWND grid, int item) {
-  const RECT r = listViewItemRect(grid, item);
-  POINT p{r.left + S(120 + 60 + 60 + 50), (r.top + r.bottom) / 2};
-  ClientToScreen(grid, &p);
-  return p;
 }
 
 TEST_F(RealInput, AltEnterSendsFromTheInputBoxAndAddsFromTheWatchListField) {
@@ -269,9 +256,9 @@ TEST_F(RealInput, EveryContextMenuOpensOnARightClickAndFromTheKeyboard) {
     ASSERT_TRUE(c.open());
     HWND menu = waitForPopupMenu(app.App().pid(), kWait);
     ASSERT_NE(menu, nullptr) << "no context menu opened";
-    // The first item of the watch list's menu is "/w", the second of the
-    // grid's copies the user: each shows which menu opened.
-    choosePopupMenuItem(menu, c.onList ? 0 : 1);
+    // The first item of the watch list's menu is "/w"; the grid's item
+    // copies the user: each shows which menu opened.
+    choosePopupMenuItem(menu, c.onList ? 0 : GridMenuPlace(kN1));
     if (c.onList) {
       ++whispers;
       ASSERT_TRUE(waitUntil(

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "horone_app.h"
 
@@ -21,44 +22,13 @@ namespace {
 
 using namespace wintest;
 
-
-// The files of the program's folder with their bytes, but for the programs
-// and the stand-in game's own files: what ホロネ stores.
-std::map<std::wstring, std::string> StoredFiles(const HoroneApp& app) {
-  static const std::wstring kNotStored[] = {L"horone.exe", L"HOROHK.DLL", L"gameclient.exe", L"journal.txt",
-                                            L"game-script.txt"};
-  std::map<std::wstring, std::string> files;
-  WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW((app.Folder() + L"\\*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return files;
-  do {
-    const std::wstring name = fd.cFileName;
-    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    if (std::find(std::begin(kNotStored), std::end(kNotStored), name) != std::end(kNotStored)) continue;
-    files[name] = app.ReadFile(name);
-  } while (FindNextFileW(h, &fd));
-  FindClose(h);
-  return files;
-}
-
-// The journal lines after the last "mark NAME" (none without it), without the list lengths
-// that Wine's marshalling asks for by itself.
-std::vector<std::string> JournalAfter(const HoroneApp& app, const std::string& mark) {
-  std::vector<std::string> out;
-  for (const std::string& l : After(app.Journal(), mark)) {
-    if (l.rfind("lb gettextlen", 0) != 0 && l.rfind("chatlog", 0) != 0) out.push_back(l);
-  }
-  return out;
-}
-
-// The lines between "mark FROM" and "mark TO" (the last of each), as above.
+// A run's journal (RunJournal) between "mark FROM" and "mark TO", the last
+// of each.
 std::vector<std::string> JournalBetween(const HoroneApp& app, const std::string& from, const std::string& to) {
-  std::vector<std::string> lines = JournalAfter(app, from);
+  std::vector<std::string> lines = RunJournal(app, from);
   lines.erase(std::find(lines.begin(), lines.end(), "mark " + to), lines.end());
   return lines;
 }
-
-
 
 // Clicks a logged row, as the user does before a grid command.
 void SelectRow(const HoroneApp& app, int item) {
@@ -95,133 +65,159 @@ bool StartRun(HoroneApp& app, const std::string& mark, const std::vector<std::st
   return waitUntil(
       [&] {
         app.Command(kN3);
-        return waitUntil([&] { return Has(JournalAfter(app, mark), "lb count"); }, 3000);
+        return waitUntil([&] { return Has(RunJournal(app, mark), "lb count"); }, 3000);
       },
       kWait, 0);
 }
 
-// Reads one column of the grid for many rows through one block of memory
-// in ホロネ's process (a fresh block per cell would cost more than the
-// rows themselves).
-class GridColumnReader {
- public:
-  explicit GridColumnReader(HWND grid) : grid_(grid), mem_(grid, kTextAt + kChars * sizeof(wchar_t)) {}
-  std::wstring Text(int item, int column) {
-    LVITEMW it{};
-    it.mask = LVIF_TEXT;
-    it.iItem = item;
-    it.iSubItem = column;
-    it.pszText = static_cast<LPWSTR>(mem_.addressAt(kTextAt));
-    it.cchTextMax = static_cast<int>(kChars);
-    mem_.writeValue(0, it);
-    const LRESULT n =
-        sendMessage(grid_, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(mem_.address()));
-    return mem_.readString(kTextAt, std::min(kChars, static_cast<size_t>(n) + 1));
-  }
-
- private:
-  static constexpr size_t kTextAt = (sizeof(LVITEMW) + 15) & ~size_t{15};
-  static constexpr size_t kChars = 256;
-  HWND grid_;
-  RemoteMemory mem_;
-};
-
 // --- Files that cannot be written -------------------------------------------
 
-TEST(Faults, AReadOnlyProgramFolderAtExitAndThenAtCloseLosesNoStoredEntry) {
-  struct Case {
-    const char* name;
-    bool settingsFile;          // horone.INI there before the run
-    const wchar_t* atClose;     // the box at close, or nullptr: none
+// A list that cannot be written at Exit: the box names its file, the window
+// stays and keeps working, no stored file loses an entry and no temporary
+// file is left; then either a second Exit, once the list can be written
+// again, writes every list, or the title bar's close, still blocked, ends
+// the program with every list file as it was.
+TEST(Faults, AListThatCannotBeWrittenAtExitIsReportedAndNoStoredEntryIsLost) {
+  enum class Blocked {
+    WatchListFile,  // userlist.txt held open by another program (no sharing)
+    HistoryFile,    // msglist.txt, the same way
+    ProgramFolder,  // the program's folder unchangeable (chattr +i)
   };
-  const Case cases[] = {
-      {"with a settings file", true, nullptr},
-      {"without a settings file", false, L"horone.INI に書き込めません"},
+  struct Row {
+    const char* what;
+    Blocked blocked;
+    std::map<std::wstring, std::string> files;  // in the program's folder at the start
+    const wchar_t* added;                       // added to the watch list
+    const wchar_t* sent;                        // sent into the game, into the history (nullptr: no game)
+    const wchar_t* refused;                     // the file the box at Exit names
+    std::vector<std::wstring> watchList, history;        // the window's lists after that box
+    std::map<std::wstring, std::string> afterRefusal;    // the stored files then, exactly
+    bool closeStillBlocked;  // then the title bar's close, still blocked (else a second Exit, unblocked)
+    const wchar_t* atClose;  // the box at that close, after the folder's path (nullptr: none)
+    std::map<std::wstring, std::string> atEnd;  // the stored files at the end, but horone.INI, exactly
+    std::vector<std::string> settings;          // what horone.INI holds at the end (none: no such file)
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  const std::string userlistBA = "b\r\na\r\n", msglistZA = "zeta\r\nalpha\r\n";
+  const std::string settingsFile = "[Other]\r\nkeep=me\r\n[Form]\r\nFOW=900\r\nFOH=400\r\n";
+  const Row rows[] = {
+      {"the watch list's file locked", Blocked::WatchListFile,
+       {{L"userlist.txt", "old\r\n"}}, L"new", nullptr, L"userlist.txt",
+       {L"new", L"old"}, {},
+       {{L"userlist.txt", "old\r\n"}},
+       false, nullptr,
+       {{L"userlist.txt", "new\r\nold\r\n"}, {L"msglist.txt", ""}}, {"[Form]\r\n"}},
+      // The watch list goes first and is written; the history is kept as it was.
+      {"the history's file locked", Blocked::HistoryFile,
+       {{L"userlist.txt", "old\r\n"}, {L"msglist.txt", msglistZA}}, L"new", L"よろしく", L"msglist.txt",
+       {L"new", L"old"}, {L"alpha", L"zeta", L"よろしく"},
+       {{L"userlist.txt", "new\r\nold\r\n"}, {L"msglist.txt", msglistZA}},
+       false, nullptr,
+       {{L"userlist.txt", "new\r\nold\r\n"}, {L"msglist.txt", "alpha\r\nzeta\r\n" + toCodePage(L"よろしく", 932) + "\r\n"}},
+       {"[Form]\r\n"}},
+      {"the program's folder read-only, then writable again", Blocked::ProgramFolder,
+       {{L"userlist.txt", userlistBA}}, L"c", nullptr, L"userlist.txt",
+       {L"a", L"b", L"c"}, {},
+       {{L"userlist.txt", userlistBA}},
+       false, nullptr,
+       {{L"userlist.txt", "a\r\nb\r\nc\r\n"}, {L"msglist.txt", ""}}, {"[Form]\r\n"}},
+      // The settings file is rewritten in place (no new name in the folder):
+      // the window's values, every other line kept.
+      {"the program's folder read-only through the close, with a settings file", Blocked::ProgramFolder,
+       {{L"userlist.txt", userlistBA}, {L"msglist.txt", msglistZA}, {L"horone.INI", settingsFile}}, L"c", nullptr,
+       L"userlist.txt",
+       {L"a", L"b", L"c"}, {L"zeta", L"alpha"},
+       {{L"userlist.txt", userlistBA}, {L"msglist.txt", msglistZA}, {L"horone.INI", settingsFile}},
+       true, nullptr,
+       {{L"userlist.txt", userlistBA}, {L"msglist.txt", msglistZA}}, {"[Other]\r\nkeep=me\r\n", "FOW=900\r\nFOH=400\r\n"}},
+      {"the program's folder read-only through the close, without a settings file", Blocked::ProgramFolder,
+       {{L"userlist.txt", userlistBA}, {L"msglist.txt", msglistZA}}, L"c", nullptr, L"userlist.txt",
+       {L"a", L"b", L"c"}, {L"zeta", L"alpha"},
+       {{L"userlist.txt", userlistBA}, {L"msglist.txt", msglistZA}},
+       true, L"horone.INI に書き込めません",
+       {{L"userlist.txt", userlistBA}, {L"msglist.txt", msglistZA}}, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
     HoroneApp app;
-    app.WriteFile(L"userlist.txt", "b\r\na\r\n");
-    app.WriteFile(L"msglist.txt", "zeta\r\nalpha\r\n");
-    if (c.settingsFile) app.WriteFile(L"horone.INI", "[Other]\r\nkeep=me\r\n[Form]\r\nFOW=900\r\nFOH=400\r\n");
+    for (const auto& [name, bytes] : r.files) app.WriteFile(name, bytes);
+    if (r.sent) app.StartGame();
     app.Start();
-    AddName(app, L"c");
-    const auto before = StoredFiles(app);
-    Immutable folder(app, L"");
-    ASSERT_TRUE(folder.ok()) << "chattr +i failed";
+    AddName(app, r.added);
+    if (r.sent) {
+      setText(app.ComboBox1(), r.sent);
+      ASSERT_TRUE(waitUntil([&] { return isWindowEnabled(app.ButtonNamed(L"送信")); }, kWait));
+      clickButton(app.ButtonNamed(L"送信"));
+      ASSERT_TRUE(app.WaitJournal("sent lobby " + toUtf8(r.sent)));
+      ASSERT_TRUE(waitUntil([&] { return comboItems(app.ComboBox1()) == r.history; }, kWait));
+    }
+    EXPECT_EQ(StoredFiles(app), r.files);  // nothing is written before Exit
 
-    // Exit: the watch list cannot be written; the window stays.
+    std::optional<ExclusiveFileLock> lock;
+    std::optional<Immutable> readOnly;
+    switch (r.blocked) {
+      case Blocked::WatchListFile:
+      case Blocked::HistoryFile:
+        lock.emplace(app.File(r.blocked == Blocked::WatchListFile ? L"userlist.txt" : L"msglist.txt"), false);
+        ASSERT_TRUE(lock->locked());
+        break;
+      case Blocked::ProgramFolder:
+        readOnly.emplace(app, L"");
+        ASSERT_TRUE(readOnly->ok()) << "chattr +i failed";
+        break;
+    }
+    auto unblock = [&] {
+      lock.reset();
+      readOnly.reset();
+    };
+
+    // Exit: the box names the file; the window stays, answering all along.
     app.Command(kExit1);
     OpenBox box = WaitForBox(app);
     ASSERT_NE(box.box, nullptr);
-    EXPECT_EQ(box.text, L"ファイル " + app.File(L"userlist.txt") + L" を作成できません");
+    EXPECT_EQ(box.text, L"ファイル " + app.File(r.refused) + L" を作成できません");
     EXPECT_TRUE(isResponsive(app.Main()));
     PressOk(app, box);
     EXPECT_TRUE(isWindowVisible(app.Main()));
     EXPECT_TRUE(isResponsive(app.Main()));
-    EXPECT_EQ(listBoxItems(app.ListBox1()), (std::vector<std::wstring>{L"a", L"b", L"c"}));
-    EXPECT_EQ(StoredFiles(app), before);  // no temporary file left either
+    EXPECT_TRUE(app.App().running());
+    // It still takes a chat line after the box, and keeps both lists.
+    ASSERT_TRUE(app.Deliver(L"\r\nabc\t>still open"));
+    ASSERT_TRUE(waitUntil([&] { return app.Panel(1) == L"still open"; }, kWait));
+    EXPECT_EQ(listBoxItems(app.ListBox1()), r.watchList);
+    EXPECT_EQ(comboItems(app.ComboBox1()), r.history);
+    // The files as they were, but a list written before the refused one; no
+    // temporary file left either.
+    if (!r.closeStillBlocked) unblock();
+    EXPECT_EQ(StoredFiles(app), r.afterRefusal);
 
-    // Then the title bar's close: the settings.
-    postMessage(app.Main(), WM_CLOSE, 0, 0);
-    if (c.atClose) {
-      box = WaitForBox(app);
-      ASSERT_NE(box.box, nullptr);
-      EXPECT_EQ(box.text, app.Folder() + L"\\" + c.atClose);
-      pressDialogButton(box.box, IDOK);
-    }
-    EXPECT_EQ(app.WaitExit(), 0u);
-    folder.Release();
-    const auto after = StoredFiles(app);
-    EXPECT_EQ(after.at(L"userlist.txt"), "b\r\na\r\n");
-    EXPECT_EQ(after.at(L"msglist.txt"), "zeta\r\nalpha\r\n");
-    if (c.settingsFile) {
-      // Rewritten in place (no new name in the folder): the window's values,
-      // every other line kept.
-      const std::string& ini = after.at(L"horone.INI");
-      EXPECT_NE(ini.find("[Other]\r\nkeep=me\r\n"), std::string::npos) << ini;
-      EXPECT_NE(ini.find("FOW=900\r\nFOH=400\r\n"), std::string::npos) << ini;
-      EXPECT_EQ(after.size(), before.size());
+    if (r.closeStillBlocked) {
+      // The title bar's close: the settings only.
+      postMessage(app.Main(), WM_CLOSE, 0, 0);
+      if (r.atClose) {
+        box = WaitForBox(app);
+        ASSERT_NE(box.box, nullptr);
+        EXPECT_EQ(box.text, app.Folder() + L"\\" + r.atClose);
+        pressDialogButton(box.box, IDOK);
+      }
+      EXPECT_EQ(app.WaitExit(), 0u);
+      unblock();
     } else {
-      EXPECT_EQ(after, before);
+      // A second Exit writes both lists.
+      app.Command(kExit1);
+      EXPECT_EQ(app.WaitExit(), 0u);
     }
+    auto atEnd = StoredFiles(app);
+    if (r.settings.empty()) {
+      EXPECT_EQ(atEnd.count(L"horone.INI"), 0u) << "a settings file was written";
+    } else if (atEnd.count(L"horone.INI") == 0) {
+      ADD_FAILURE() << "no settings file";
+    } else {
+      const std::string& ini = atEnd.at(L"horone.INI");
+      for (const std::string& part : r.settings) EXPECT_NE(ini.find(part), std::string::npos) << ini;
+    }
+    atEnd.erase(L"horone.INI");
+    EXPECT_EQ(atEnd, r.atEnd);
   }
-}
-
-TEST(Faults, AHistoryFileLockedAtExitIsReportedAndTheNextExitWritesBothLists) {
-  HoroneApp app;
-  app.WriteFile(L"userlist.txt", "old\r\n");
-  app.WriteFile(L"msglist.txt", "zeta\r\nalpha\r\n");
-  app.StartGame();
-  app.Start();
-  AddName(app, L"new");
-  setText(app.ComboBox1(), L"よろしく");
-  ASSERT_TRUE(waitUntil([&] { return isWindowEnabled(app.ButtonNamed(L"送信")); }, kWait));
-  clickButton(app.ButtonNamed(L"送信"));
-  ASSERT_TRUE(app.WaitJournal("sent lobby " + toUtf8(L"よろしく")));
-  ASSERT_TRUE(waitUntil([&] { return comboCount(app.ComboBox1()) == 3; }, kWait));
-  {
-    ExclusiveFileLock lock(app.File(L"msglist.txt"), false);
-    ASSERT_TRUE(lock.locked());
-    app.Command(kExit1);
-    OpenBox box = WaitForBox(app);
-    ASSERT_NE(box.box, nullptr);
-    EXPECT_EQ(box.text, L"ファイル " + app.File(L"msglist.txt") + L" を作成できません");
-    EXPECT_TRUE(isResponsive(app.Main()));
-    PressOk(app, box);
-    EXPECT_TRUE(isWindowVisible(app.Main()));
-    EXPECT_TRUE(isResponsive(app.Main()));
-    // The watch list went first and is written; the history is kept as it was.
-    EXPECT_EQ(app.ReadFile(L"userlist.txt"), "new\r\nold\r\n");
-    EXPECT_EQ(comboItems(app.ComboBox1()), (std::vector<std::wstring>{L"alpha", L"zeta", L"よろしく"}));
-  }
-  const auto files = StoredFiles(app);
-  EXPECT_EQ(files.at(L"msglist.txt"), "zeta\r\nalpha\r\n");
-  EXPECT_EQ(files.size(), 2u) << "a temporary file was left";
-  app.Command(kExit1);
-  EXPECT_EQ(app.WaitExit(), 0u);
-  EXPECT_EQ(app.ReadFile(L"userlist.txt"), "new\r\nold\r\n");
-  EXPECT_EQ(app.ReadFile(L"msglist.txt"), "alpha\r\nzeta\r\n" + toCodePage(L"よろしく", 932) + "\r\n");
 }
 
 // --- The clipboard ----------------------------------------------------------
@@ -295,14 +291,14 @@ TEST(Faults, GameWindowsClosingInTheMiddleOfAnAutoSpectateRunEndTheRun) {
     ASSERT_TRUE(app.GameCommand(c.onClick));
     // Some seconds since the last restart of the countdown, so that a
     // restart shows.
-    const int left = WaitCountdownAtMost(app, 596);
-    ASSERT_GE(left, 0) << "the countdown did not run down to 9分56秒: " << toUtf8(app.Panel(4));
+    int left = 0;
+    ASSERT_TRUE(CountdownRanDown(app, &left));
     // Every value the countdown shows from here until the next run begins
     // (a run's own restart comes a second after its start at the earliest:
     // it waits that long after its click).
     CountdownWatch watch(app);
     ASSERT_TRUE(StartRun(app, c.name));
-    ASSERT_TRUE(waitUntil([&] { return Has(JournalAfter(app, c.name), c.journal.back()); }, kWait))
+    ASSERT_TRUE(waitUntil([&] { return Has(RunJournal(app, c.name), c.journal.back()); }, kWait))
         << "the run's journal did not reach " << c.journal.back();
 
     // Meanwhile and afterwards the log goes on.
@@ -313,26 +309,29 @@ TEST(Faults, GameWindowsClosingInTheMiddleOfAnAutoSpectateRunEndTheRun) {
     EXPECT_TRUE(isResponsive(app.Main()));
 
     // The run ends; a new one spectates through the lobby opened again.
-    int beforeAgain = CountdownLeft(app);
     if (c.countdownRestarts) {
-      EXPECT_TRUE(WaitCountdownRestarted(app, left)) << "the countdown did not start again: " << toUtf8(app.Panel(4));
-      beforeAgain = WaitCountdownAtMost(app, 596);
-      ASSERT_GE(beforeAgain, 0) << "the countdown did not run down to 9分56秒: " << toUtf8(app.Panel(4));
+      EXPECT_TRUE(CountdownRestarted(app, left));
+    } else {
+      // The run has ended once 自動観戦 is no longer greyed; the countdown's
+      // next tick after that shows whether the run restarted it.
+      std::vector<ItemLook> bar;
+      ASSERT_TRUE(waitUntil([&] { return (bar = MenuBarLook(app.Main())) == std::vector<ItemLook>(4); }, kWait))
+          << "the run did not end: the menu bar shows " << Describe(bar);
+      const int atEnd = CountdownLeft(app);
+      ASSERT_TRUE(waitUntil([&] { return CountdownLeft(app) != atEnd; }, kWait)) << "the countdown stopped";
+      EXPECT_LE(watch.Stop(), left) << "the failed run counted as spectating";
     }
+    // (A countdown that the run did not restart shows `left` or less already.)
+    int beforeAgain = 0;
+    ASSERT_TRUE(CountdownRanDown(app, &beforeAgain));
     const std::string again = std::string(c.name) + ", again";
     ASSERT_TRUE(StartRun(app, again, {"lobby open", "outcomes open"}));
     const int largest = watch.Stop();
     ASSERT_GE(largest, 0) << "the countdown was never read while the run went on";
-    if (!c.countdownRestarts) {
-      // The first run has ended (the second has begun) and the countdown
-      // never went up meanwhile.
-      EXPECT_LE(largest, left) << "the failed run counted as spectating";
-      std::printf("DEBUG largest %d left %d\n", largest, left);
-    }
     EXPECT_EQ(JournalBetween(app, c.name, again), c.journal);
-    ASSERT_TRUE(waitUntil([&] { return Has(JournalAfter(app, again), "key tablewin up 115"); }, kWait))
+    ASSERT_TRUE(waitUntil([&] { return Has(RunJournal(app, again), "key tablewin up 115"); }, kWait))
         << "the second run did not press F4 in the table window";
-    EXPECT_TRUE(WaitCountdownRestarted(app, beforeAgain)) << "the countdown did not start again: " << toUtf8(app.Panel(4));
+    EXPECT_TRUE(CountdownRestarted(app, beforeAgain));
     EXPECT_TRUE(isResponsive(app.Main()));
     ASSERT_TRUE(app.GameCommand("table close"));
   }
@@ -445,17 +444,17 @@ class ForeignDialog {
 // lobby (and its table), with the other program's dialog on the desktop;
 // that dialog gets nothing.
 void ExpectTheLobbyServesAndTheOtherDialogIsLeftAlone(HoroneApp& app, const ForeignDialog& other) {
-  const int left = WaitCountdownAtMost(app, 596);
-  ASSERT_GE(left, 0) << "the countdown did not run down to 9分56秒: " << toUtf8(app.Panel(4));
+  int left = 0;
+  ASSERT_TRUE(CountdownRanDown(app, &left));
   const bool ran = StartRun(app, "run");
   EXPECT_TRUE(ran) << "auto-spectate did not go to the lobby";
   if (ran) {
     ASSERT_TRUE(app.WaitJournal("key tablewin up 115")) << "the run did not press F4 in the table window";
-    EXPECT_EQ(JournalAfter(app, "run"),
+    EXPECT_EQ(RunJournal(app, "run"),
               (std::vector<std::string>{"lb count", "lb setcursel 0", "lb gettext 0", "click spectate down",
                                         "click spectate up", "table opened", "key tablewin down 115",
                                         "key tablewin up 115"}));
-    EXPECT_TRUE(WaitCountdownRestarted(app, left)) << "the countdown did not start again: " << toUtf8(app.Panel(4));
+    EXPECT_TRUE(CountdownRestarted(app, left));
     ASSERT_TRUE(app.GameCommand("table close"));
     ASSERT_TRUE(app.WaitJournal("table closed"));
   }
@@ -606,16 +605,18 @@ TEST(Faults, TenThousandLinesSentIntoTheChatEditAsFastAsItTakesThemAreAllLogged)
   EXPECT_EQ(app.Panel(0), users[kLines % 3]);
   EXPECT_EQ(app.Panel(1), content(kLines));
   EXPECT_EQ(listViewFocusedItem(app.Grid()), kLines);  // auto-scroll: the empty row below
-  GridColumnReader grid(app.Grid());
+  const auto gotUsers = listViewColumn(app.Grid(), 3, 0, kLines);
+  const auto gotContents = listViewColumn(app.Grid(), 4, 0, kLines + 1);
   int wrong = 0;
   for (int n = 1; n <= kLines; ++n) {
-    const std::wstring user = grid.Text(n - 1, 3), text = grid.Text(n - 1, 4);
+    const std::wstring& user = gotUsers[n - 1];
+    const std::wstring& text = gotContents[n - 1];
     if (user != users[n % 3] || text != content(n)) {
       if (++wrong <= 5) ADD_FAILURE() << "row " << n - 1 << ": " << toUtf8(user) << " / " << toUtf8(text);
     }
   }
   EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(grid.Text(kLines, 4), L"");
+  EXPECT_EQ(gotContents[kLines], L"");
   EXPECT_TRUE(isResponsive(app.Main()));
   EXPECT_EQ(app.CloseAndWait(), 0u);
 }
@@ -648,16 +649,18 @@ TEST(Faults, TenThousandLinesThroughTheHookAreAllLoggedInOrder) {
   }
   ASSERT_TRUE(app.WaitJournal("burst done lobby " + std::to_string(kLines)));
   ASSERT_EQ(app.Rows(), kLines + 1);  // and the trailing empty row
-  GridColumnReader grid(app.Grid());
+  const auto gotUsers = listViewColumn(app.Grid(), 3, 0, kLines);
+  const auto gotContents = listViewColumn(app.Grid(), 4, 0, kLines + 1);
   int wrong = 0;
   for (int n = 1; n <= kLines; ++n) {
-    const std::wstring gotUser = grid.Text(n - 1, 3), gotContent = grid.Text(n - 1, 4);
+    const std::wstring& gotUser = gotUsers[n - 1];
+    const std::wstring& gotContent = gotContents[n - 1];
     if (gotUser != user(n) || gotContent != content(n)) {
       if (++wrong <= 5) ADD_FAILURE() << "row " << n - 1 << ": " << toUtf8(gotUser) << " / " << toUtf8(gotContent);
     }
   }
   EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(grid.Text(kLines, 4), L"");
+  EXPECT_EQ(gotContents[kLines], L"");
   EXPECT_EQ(app.Panel(1), content(kLines));
   EXPECT_TRUE(waitUntil([&] { return listViewFocusedItem(app.Grid()) == kLines; }, kWait))
       << "auto-scroll did not reach the empty row below the last line";

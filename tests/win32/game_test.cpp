@@ -11,15 +11,6 @@ namespace {
 
 using namespace wintest;
 
-std::vector<std::string> Without(const std::vector<std::string>& lines, const std::string& prefix) {
-  std::vector<std::string> out;
-  for (const auto& l : lines) {
-    if (l.rfind(prefix, 0) != 0) out.push_back(l);
-  }
-  return out;
-}
-
-
 // A text with the trail byte 5C (表, ソ), the ideographic space and the
 // tilde that code page 932 maps to 81 60; and its code page 932 bytes.
 const std::wstring kTyped = L"表示ソフト　よろしく～";
@@ -105,12 +96,14 @@ TEST(AutoSpectate, TheFirstTableInPlayFailsAndTheSecondOpens) {
     app.Start();
     // The countdown's restart is checked once (it needs a few seconds of
     // countdown first); the rounds repeat the run itself.
-    const int left = round == 0 ? WaitCountdownAtMost(app, 596) : 0;
-    ASSERT_GE(left, 0) << "the countdown did not run down to 9分56秒: " << toUtf8(app.Panel(4));
+    int left = 0;
+    if (round == 0) {
+      ASSERT_TRUE(CountdownRanDown(app, &left));
+    }
     app.GameCommand("mark run");
     app.Command(kN3);
     ASSERT_TRUE(app.WaitJournal("key tablewin up 115")) << "the run did not press F4 in the table window";
-    auto run = Without(Without(After(app.Journal(), "run"), "lb gettextlen"), "chatlog");
+    auto run = RunJournal(app, "run");
     const std::vector<std::string> expected = {
         "lb count",          "lb setcursel 0",     "lb gettext 0",       "lb setcursel 1",
         "lb gettext 1",      "click spectate down", "click spectate up",  "dialog fail shown",
@@ -120,7 +113,7 @@ TEST(AutoSpectate, TheFirstTableInPlayFailsAndTheSecondOpens) {
     EXPECT_EQ(run, expected);
     // The countdown starts again.
     if (round == 0) {
-      ASSERT_TRUE(WaitCountdownRestarted(app, left)) << "the countdown did not start again: " << toUtf8(app.Panel(4));
+      ASSERT_TRUE(CountdownRestarted(app, left));
     }
     // A run with the table window open does nothing. A character posted to
     // the input box after the command is handled after it: once the box
@@ -169,17 +162,17 @@ TEST(AutoSpectate, SlowAnswersAreWaitedFor) {
     ASSERT_TRUE(app.GameCommand(std::string("outcomes ") + c.outcomes));
     app.Start();
     // A few ticks first, so that a rise can only come from a reset.
-    const int left = WaitCountdownAtMost(app, 596);
-    ASSERT_GE(left, 0) << "the countdown did not run down to 9分56秒: " << toUtf8(app.Panel(4));
+    int left = 0;
+    ASSERT_TRUE(CountdownRanDown(app, &left));
     app.GameCommand("mark run");
     app.Command(kN3);
-    ASSERT_TRUE(WaitCountdownRestarted(app, left)) << "the run did not restart the countdown: " << toUtf8(app.Panel(4));
+    ASSERT_TRUE(CountdownRestarted(app, left)) << "the run did not restart the countdown";
     // Once the game has journaled the run's last step, a mark ends the
     // window in which nothing more may come.
     ASSERT_FALSE(c.expected.empty());
     ASSERT_TRUE(app.WaitJournal(c.expected.back())) << "the run's last step never reached the game";
     ASSERT_TRUE(app.GameCommand("mark end"));
-    auto run = Without(Without(After(app.Journal(), "run"), "lb gettextlen"), "chatlog");
+    auto run = RunJournal(app, "run");
     ASSERT_TRUE(Has(run, "mark end"));
     run.erase(std::find(run.begin(), run.end(), "mark end"), run.end());
     EXPECT_EQ(run, c.expected);

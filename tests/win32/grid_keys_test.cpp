@@ -27,14 +27,6 @@ void StartWithFiveRows(HoroneApp& app) {
   ASSERT_TRUE(waitUntil([&] { return app.Rows() == 6; }, kWait)) << "the five lines were not logged";
 }
 
-// A grid row's point on the screen, inside the user column.
-POINT GridRowPoint(HWND grid, int item) {
-  const RECT r = listViewItemRect(grid, item);
-  POINT p{r.left + S(120 + 60 + 60 + 50), (r.top + r.bottom) / 2};
-  ClientToScreen(grid, &p);
-  return p;
-}
-
 // The grid's copy-the-user command, chosen from the context menu that the
 // menu key opens: the user it put on the clipboard, nothing when it put
 // nothing there.
@@ -44,19 +36,14 @@ std::optional<std::wstring> CopiedFromTheMenuKey(HoroneApp& app) {
   if (!realKey("Menu")) return std::nullopt;
   HWND menu = waitForPopupMenu(app.App().pid(), kWait);
   if (!menu) return std::nullopt;
-  choosePopupMenuItem(menu, 1);  // the second item copies the user
+  choosePopupMenuItem(menu, GridMenuPlace(kN1));  // copies the user
   if (!waitUntil([&] { return GetClipboardSequenceNumber() != cleared; }, kWait)) return std::nullopt;
   waitUntil([&] { return findPopupMenu(app.App().pid()) == nullptr; }, kWait);
   return clipboardUnicodeText();
 }
 
 // Input that must arrive as a user's does: through the X server.
-class RealInputGrid : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(realInputAvailable()) << "xdotool cannot be run (it needs Wine, the xdotool package and a DISPLAY)";
-  }
-};
+class RealInputGrid : public RealInputTest {};
 
 TEST_F(RealInputGrid, ShiftWithTheRowKeysMarksARangeAndTheCommandsActOnTheRowTheKeysMovedTo) {
   HoroneApp app;
@@ -268,10 +255,7 @@ TEST(ListFilesUnreadable, IsSaidAtStartInTheErrorBoxAndItsNamesGoBesideItAtExit)
   for (HWND h : childWindows(main, L"TEdit")) {
     if (GetParent(h) != main) field = h;
   }
-  HWND add = nullptr;
-  for (HWND h : childWindows(main, L"Button")) {
-    if (windowText(h) == L"追加") add = h;
-  }
+  HWND add = findButton(main, L"追加");
   ASSERT_TRUE(field && add);
   for (const wchar_t* name : {L"タロウ", L"alice"}) {
     const int before = listBoxCount(list);

@@ -1,6 +1,8 @@
 #include "horone_app.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -34,19 +36,26 @@ int CountdownLeft(const HoroneApp& app) {
   return std::stoi(t.substr(start, m - start)) * 60 + std::stoi(t.substr(m + 1));
 }
 
-int WaitCountdownAtMost(const HoroneApp& app, int seconds) {
-  int left = -1;
+::testing::AssertionResult CountdownRanDown(const HoroneApp& app, int* left) {
+  constexpr int kRunDown = 596;  // 9分56秒: four seconds after a restart
+  int now = -1;
   waitUntil(
       [&] {
-        left = CountdownLeft(app);
-        return left >= 0 && left <= seconds;
+        now = CountdownLeft(app);
+        return now >= 0 && now <= kRunDown;
       },
       kWait, 100);
-  return left >= 0 && left <= seconds ? left : -1;
+  if (now < 0 || now > kRunDown) {
+    return ::testing::AssertionFailure() << "the countdown did not run down to 9分56秒: " << toUtf8(app.Panel(4));
+  }
+  *left = now;
+  return ::testing::AssertionSuccess() << "the countdown shows " << now << " s";
 }
 
-bool WaitCountdownRestarted(const HoroneApp& app, int before) {
-  return waitUntil([&] { return CountdownLeft(app) > before; }, kWait);
+::testing::AssertionResult CountdownRestarted(const HoroneApp& app, int before) {
+  if (waitUntil([&] { return CountdownLeft(app) > before; }, kWait)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the countdown did not start again (from " << before
+                                       << " s): " << toUtf8(app.Panel(4));
 }
 
 CountdownWatch::CountdownWatch(const HoroneApp& app) : app_(app) {
@@ -275,12 +284,7 @@ HWND HoroneApp::Edit2() const {
   return nullptr;
 }
 
-HWND HoroneApp::ButtonNamed(std::wstring_view text, int nth) const {
-  for (HWND h : childWindows(main_, L"Button")) {
-    if (windowText(h) == text && nth-- == 0) return h;
-  }
-  return nullptr;
-}
+HWND HoroneApp::ButtonNamed(std::wstring_view text, int nth) const { return findButton(main_, text, nth); }
 
 HWND HoroneApp::Button1() const {
   for (HWND h : childWindows(main_, L"Button")) {
@@ -350,10 +354,171 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+std::vector<std::string> Without(const std::vector<std::string>& lines, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& l : lines) {
+    if (l.rfind(prefix, 0) != 0) out.push_back(l);
+  }
+  return out;
+}
+
+std::vector<std::string> RunJournal(const HoroneApp& app, const std::string& mark) {
+  return Without(Without(After(app.Journal(), mark), "lb gettextlen"), "chatlog");
+}
+
+std::map<std::wstring, std::string> StoredFiles(const HoroneApp& app) {
+  static const std::wstring kNotStored[] = {L"horone.exe", L"HOROHK.DLL", L"gameclient.exe", L"journal.txt",
+                                            L"game-script.txt"};
+  std::map<std::wstring, std::string> files;
+  for (const std::wstring& name : filesIn(app.Folder())) {
+    if (std::find(std::begin(kNotStored), std::end(kNotStored), name) != std::end(kNotStored)) continue;
+    files[name] = app.ReadFile(name);
+  }
+  return files;
+}
+
+int GridMenuPlace(WORD command) {
+  const auto at = std::find(std::begin(kGridMenu), std::end(kGridMenu), command);
+  if (at == std::end(kGridMenu)) throw Error("no item of the grid's context menu has command " + std::to_string(command));
+  return static_cast<int>(at - std::begin(kGridMenu));
+}
+
+void ChooseFromGridMenu(const HoroneApp& app, WORD command, GridMenuOpening how) {
+  const int place = GridMenuPlace(command);
+  HWND menu = nullptr;
+  if (how == GridMenuOpening::RealRightClick) {
+    ASSERT_TRUE(realClick(screenCenterOf(app.Grid()), 3));
+    menu = waitForPopupMenu(app.App().pid(), kWait);
+  } else {
+    const RECT r = windowRect(app.Grid());
+    menu = openContextMenu(app.Grid(), {r.left + 40, r.top + 60}, kWait);
+  }
+  ASSERT_NE(menu, nullptr) << "the grid's context menu did not open";
+  choosePopupMenuItem(menu, place);
+  ASSERT_TRUE(waitUntil([&] { return findPopupMenu(app.App().pid()) == nullptr; }, kWait))
+      << "the grid's context menu did not close";
+}
+
+POINT GridRowPoint(HWND grid, int item) {
+  const RECT r = listViewItemRect(grid, item);
+  POINT p{r.left + S(120 + 60 + 60 + 50), (r.top + r.bottom) / 2};
+  ClientToScreen(grid, &p);
+  return p;
+}
+
+void RealInputTest::SetUp() {
+  ASSERT_TRUE(realInputAvailable()) << "xdotool cannot be run (it needs Wine, the xdotool package and a DISPLAY)";
+}
+
 void AddName(const HoroneApp& app, const std::wstring& name) {
   setText(app.Edit2(), name);
   clickButton(app.ButtonNamed(L"追加"));
   ASSERT_TRUE(waitUntil([&] { return windowText(app.Edit2()).empty(); }, kWait));
+}
+
+// --- Menus as a user sees them -------------------------------------------------
+
+namespace {
+
+// The most common colour of a picture: the menu's background.
+uint32_t Background(const Image& picture) {
+  std::map<uint32_t, int> count;
+  for (uint32_t p : picture.pixels) ++count[p & 0xFFFFFF];
+  return std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+}
+
+int Channel(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
+
+// A pixel that differs from the background: a stroke of text, a check mark,
+// a separator's line.
+bool Ink(uint32_t p, uint32_t background) {
+  int d = 0;
+  for (int shift : {0, 8, 16}) d = std::max(d, std::abs(Channel(p, shift) - Channel(background, shift)));
+  return d > 40;
+}
+
+// A stroke of text in the menus' own colour (black); a greyed item is drawn
+// in grey (and a lighter shadow) with none of these.
+bool Dark(uint32_t p) { return Channel(p, 0) < 80 && Channel(p, 8) < 80 && Channel(p, 16) < 80; }
+
+}  // namespace
+
+void PrintTo(const ItemLook& i, std::ostream* os) { *os << (i.checked ? "checked" : "-") << (i.greyed ? "/greyed" : ""); }
+
+std::string Describe(const std::vector<ItemLook>& items) {
+  std::string s;
+  for (const ItemLook& i : items) s += std::string(i.checked ? "checked" : "-") + (i.greyed ? "/greyed " : " ");
+  return s;
+}
+
+std::vector<ItemLook> MenuBarLook(HWND window) {
+  const RECT client = clientRectOnScreen(window);
+  const int barHeight = GetSystemMetrics(SM_CYMENU);
+  const Image picture = captureScreenRect({client.left, client.top - barHeight, client.right, client.top - 1});
+  const uint32_t background = Background(picture);
+  std::vector<ItemLook> items;
+  int gap = S(6);
+  for (int x = 0; x < picture.width; ++x) {
+    bool ink = false, dark = false;
+    for (int y = 0; y < picture.height; ++y) {
+      ink = ink || Ink(picture.at(x, y), background);
+      dark = dark || Dark(picture.at(x, y));
+    }
+    if (!ink) {
+      ++gap;
+      continue;
+    }
+    if (gap >= S(6)) items.push_back({true, false});
+    gap = 0;
+    if (dark) items.back().greyed = false;
+  }
+  return items;
+}
+
+
+PopupLook ReadPopup(const Image& picture) {
+  const uint32_t background = Background(picture);
+  // The popup's frame: a few pixels at each edge.
+  const int edge = S(4);
+  struct Band {
+    int top, bottom, left = 1 << 30, right = -1;
+    bool dark = false;
+  };
+  std::vector<Band> bands;
+  bool inBand = false;
+  for (int y = edge; y < picture.height - edge; ++y) {
+    int left = -1, right = -1;
+    bool dark = false;
+    for (int x = edge; x < picture.width - edge; ++x) {
+      if (!Ink(picture.at(x, y), background)) continue;
+      if (left < 0) left = x;
+      right = x;
+      dark = dark || Dark(picture.at(x, y));
+    }
+    if (left < 0) {
+      inBand = false;
+      continue;
+    }
+    if (!inBand) bands.push_back({y, y});
+    inBand = true;
+    Band& b = bands.back();
+    b.bottom = y;
+    b.left = std::min(b.left, left);
+    b.right = std::max(b.right, right);
+    b.dark = b.dark || dark;
+  }
+  PopupLook look;
+  int textLeft = -1;
+  for (const Band& b : bands) {
+    const bool separator = b.bottom - b.top < S(3) && b.right - b.left > picture.width / 2;
+    if (separator) {
+      ++look.separators;
+      continue;
+    }
+    if (textLeft < 0) textLeft = b.left;
+    look.items.push_back({!b.dark, b.left < textLeft - S(2)});
+  }
+  return look;
 }
 
 }  // namespace horonetest

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,7 @@ class HoroneApp {
   void StartWithClock(const std::string& dateTime);
   void SetClock(const std::string& dateTime) const;
   wintest::Process& App() { return app_; }
+  const wintest::Process& App() const { return app_; }
   HWND Main() const { return main_; }
 
   HWND Grid() const;
@@ -128,14 +133,15 @@ class Immutable {
 // Seconds left of the auto-spectate countdown in the status bar
 // ("自動観戦まで　M分S秒"), or -1 while the panel shows something else.
 int CountdownLeft(const HoroneApp& app);
-// Waits until the countdown shows at most `seconds` and returns what it
-// shows then (-1 if it never did).
-int WaitCountdownAtMost(const HoroneApp& app, int seconds);
-// Waits until the countdown shows more than `before`. Between restarts it
-// only counts down, so a larger value means it was started again; a caller
-// makes `before` a few seconds below the start (WaitCountdownAtMost) so that
-// the restarted value is seen before it has counted down that far again.
-bool WaitCountdownRestarted(const HoroneApp& app, int before);
+// A restart of the countdown, seen from outside. Between restarts it only
+// counts down, so a value larger than one read before means it was started
+// again. CountdownRanDown waits until it has run a few seconds down from its
+// start (to 9分56秒 or less) and puts what it shows then into *left, so that
+// a restart shows before the countdown is back down there;
+// CountdownRestarted then waits until it shows more than that. Each fails
+// with the panel's text.
+::testing::AssertionResult CountdownRanDown(const HoroneApp& app, int* left);
+::testing::AssertionResult CountdownRestarted(const HoroneApp& app, int before);
 
 // Reads the countdown again and again on a thread of its own, from its
 // construction until Stop(): the largest value it showed meanwhile. A restart
@@ -162,8 +168,72 @@ class CountdownWatch {
 // The lines after the last "mark NAME" of a journal; none without that mark.
 std::vector<std::string> After(const std::vector<std::string>& lines, const std::string& mark);
 bool Has(const std::vector<std::string>& lines, const std::string& line);
+// The lines that do not begin with `prefix`.
+std::vector<std::string> Without(const std::vector<std::string>& lines, const std::string& prefix);
+// The game's journal after the last "mark NAME" (none without it), without
+// the lines that come whatever ホロネ does: the list lengths that Wine's
+// marshalling asks for by itself ("lb gettextlen") and the chat lines the
+// game logs ("chatlog"). What an auto-spectate run did, step by step.
+std::vector<std::string> RunJournal(const HoroneApp& app, const std::string& mark);
 // A name added to the watch list with its entry field and 追加, as a user
 // does; waits until the field is empty again.
 void AddName(const HoroneApp& app, const std::wstring& name);
+
+// The files of the program's folder with their bytes, but for the programs
+// and the stand-in game's own files: what ホロネ stores.
+std::map<std::wstring, std::string> StoredFiles(const HoroneApp& app);
+
+// The grid's context menu: its items other than separators, top to bottom,
+// by command id. The keyboard steps over separators, so an item's place
+// here is what choosePopupMenuItem takes.
+inline constexpr WORD kGridMenu[] = {kA1, kN1, kN2, kFind1, kSaveCsv1, kDailyLog1, kAlert1, kAlertSound1, kKeywords1};
+int GridMenuPlace(WORD command);
+// How a test opens the grid's context menu: a right-click through the X
+// server in the middle of the grid (real input), or WM_CONTEXTMENU posted
+// to the grid at a point near its top left.
+enum class GridMenuOpening { RealRightClick, Posted };
+// Opens the grid's context menu, chooses the command's item with the
+// keyboard as a user does, and waits until the menu has closed.
+void ChooseFromGridMenu(const HoroneApp& app, WORD command, GridMenuOpening how);
+// A grid row's point on the screen, inside the user column.
+POINT GridRowPoint(HWND grid, int item);
+
+// Tests whose input must arrive as a user's does: through the X server
+// (xdotool). Each suite of them derives its fixture from this.
+class RealInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+};
+
+// --- Menus as a user sees them -------------------------------------------------
+//
+// Under Wine a menu of another process cannot be asked for its items'
+// states (GetMenuState and GetMenuItemInfo on it fail): these read them from
+// the pixels a user sees.
+
+// What a user sees of one item: drawn greyed, and with a check mark.
+struct ItemLook {
+  bool greyed = false;
+  bool checked = false;
+  bool operator==(const ItemLook& o) const { return greyed == o.greyed && checked == o.checked; }
+};
+
+void PrintTo(const ItemLook& item, std::ostream* os);
+std::string Describe(const std::vector<ItemLook>& items);
+
+// The items of a window's menu bar, left to right: runs of columns with ink,
+// apart by more than a few empty columns (the gap between two items is wider
+// than any between two characters of one). A greyed item has no black ink.
+std::vector<ItemLook> MenuBarLook(HWND window);
+
+// The items of a popup menu's picture, top to bottom, separators left out:
+// bands of rows with ink; a separator is a low band across the width. An
+// item is checked when its band has ink left of where the text of the first
+// item (which is never checked) begins.
+struct PopupLook {
+  std::vector<ItemLook> items;
+  int separators = 0;
+};
+PopupLook ReadPopup(const wintest::Image& picture);
 
 }  // namespace horonetest

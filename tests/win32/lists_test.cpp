@@ -69,45 +69,6 @@ TEST(WatchList, SelectingEnablesDeleteAndDeleteRemovesTheEntry) {
   EXPECT_EQ(app.ReadFile(L"userlist.txt"), "a\r\nc\r\n");
 }
 
-TEST(ListFiles, ALockedFileAtExitIsReportedAndASecondExitWritesIt) {
-  HoroneApp app;
-  app.WriteFile(L"userlist.txt", "old\r\n");
-  app.Start();
-  AddName(app, L"new");
-  {
-    ExclusiveFileLock lock(app.File(L"userlist.txt"), false);
-    ASSERT_TRUE(lock.locked());
-    app.Command(kExit1);
-    EXPECT_EQ(app.TakeMessage(), L"ファイル " + app.File(L"userlist.txt") + L" を作成できません");
-    // The window stays open: it still takes a chat line after the box.
-    ASSERT_TRUE(app.Deliver(L"\r\nabc\t>still open"));
-    ASSERT_TRUE(waitUntil([&] { return app.Panel(1) == L"still open"; }, kWait));
-    EXPECT_TRUE(isWindowVisible(app.Main()));
-    EXPECT_TRUE(app.App().running());
-  }
-  EXPECT_EQ(app.ReadFile(L"userlist.txt"), "old\r\n");
-  app.Command(kExit1);
-  EXPECT_EQ(app.WaitExit(), 0u);
-  EXPECT_EQ(app.ReadFile(L"userlist.txt"), "new\r\nold\r\n");
-}
-
-TEST(ListFiles, AReadOnlyFolderAtExitKeepsEveryFileAsItWas) {
-  HoroneApp app;
-  app.WriteFile(L"userlist.txt", "b\r\na\r\n");
-  app.Start();
-  AddName(app, L"c");
-  ASSERT_EQ(app.Shell("chattr +i \"$1\"", {app.UnixFile(L"")}), 0);
-  app.Command(kExit1);
-  const std::wstring message = app.TakeMessage();
-  app.Shell("chattr -i \"$1\"", {app.UnixFile(L"")});
-  EXPECT_EQ(message, L"ファイル " + app.File(L"userlist.txt") + L" を作成できません");
-  EXPECT_EQ(app.ReadFile(L"userlist.txt"), "b\r\na\r\n");
-  EXPECT_TRUE(app.App().running());
-  app.Command(kExit1);
-  EXPECT_EQ(app.WaitExit(), 0u);
-  EXPECT_EQ(app.ReadFile(L"userlist.txt"), "a\r\nb\r\nc\r\n");
-}
-
 TEST(GridCommands, CopyPutsTheTextOnTheRealClipboard) {
   HoroneApp app;
   app.Start();
@@ -164,7 +125,7 @@ TEST(GridCommands, TheContextMenuOpensOnARightClickWithoutMovingTheRow) {
   HWND menu = waitForPopupMenu(app.App().pid(), kWait);
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(listViewFocusedItem(app.Grid()), 0);
-  choosePopupMenuItem(menu, 0);  // ユーザ名をリストに追加
+  choosePopupMenuItem(menu, GridMenuPlace(kA1));  // ユーザ名をリストに追加
   ASSERT_TRUE(waitUntil([&] { return listBoxCount(app.ListBox1()) == 1; }, kWait));
   EXPECT_EQ(listBoxItem(app.ListBox1(), 0), L"one");
   EXPECT_EQ(app.CloseAndWait(), 0u);

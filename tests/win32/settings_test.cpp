@@ -150,14 +150,9 @@ TEST(AboutBox, OpensModallyAndClosesEachTime) {
     RECT c = clientRect(box);
     EXPECT_EQ(c.right, S(248));
     EXPECT_EQ(c.bottom, S(213));
-    HWND ok = nullptr;
-    for (HWND h : childWindows(box, L"Button")) {
-      if (windowText(h) == L"OK") ok = h;
-    }
+    HWND ok = findButton(box, L"OK");
     ASSERT_NE(ok, nullptr);
-    bool sawVersion = false;
-    for (HWND h : childWindows(box, L"Static")) sawVersion |= windowText(h) == L"Version 1.01";
-    EXPECT_TRUE(sawVersion);
+    EXPECT_NE(findChildWithText(box, L"Static", L"Version 1.01"), nullptr);
     if (i == 0) {
       clickButton(ok);
     } else {

@@ -551,6 +551,14 @@ TEST_F(ChildWindow, ReadsTheVirtualListViewThroughRemoteMemory) {
     }
     std::vector<std::wstring> row3 = listViewRow(list_, 3);
     EXPECT_EQ(row3, (std::vector<std::wstring>{kRows[3][0], kRows[3][1], kRows[3][2]}));
+    for (int c = 0; c < kColumnCount; ++c) {
+      std::vector<std::wstring> column;
+      for (int r = 1; r < kRowCount; ++r) column.push_back(kRows[r][c]);
+      EXPECT_EQ(listViewColumn(list_, c, 1, kRowCount - 1), column) << "column " << c;
+    }
+    ListViewReader reader(list_);
+    EXPECT_EQ(reader.text(4, 1), kRows[4][1]);
+    EXPECT_EQ(reader.text(0, 0), kRows[0][0]);
     EXPECT_EQ(listViewHeaderTexts(list_), (std::vector<std::wstring>{kColumns[0], kColumns[1], kColumns[2]}));
     for (int c = 0; c < kColumnCount; ++c) {
       EXPECT_EQ(listViewColumnWidth(list_, c), kColumnWidths[c]);

@@ -1,6 +1,7 @@
 // Clipboard, files, temporary folders.
 #include "win32_test_support.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -205,6 +206,19 @@ bool waitForFile(const std::wstring& path, DWORD timeoutMs) {
 
 bool pathExists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::wstring> filesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW fd;
+  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &fd);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
+  } while (FindNextFileW(find, &fd));
+  FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 bool removeTree(const std::wstring& path) {

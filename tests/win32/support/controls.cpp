@@ -151,10 +151,17 @@ int listViewItemCount(HWND lv) {
   return static_cast<int>(sendMessage(lv, LVM_GETITEMCOUNT, 0, 0));
 }
 
-std::wstring listViewItemText(HWND lv, int item, int subItem) {
-  for (size_t chars = kFirstTextChars; chars <= kMaxTextChars; chars *= 8) {
-    const size_t off = textOffset(sizeof(LVITEMW));
-    RemoteMemory mem(lv, off + chars * sizeof(wchar_t));
+ListViewReader::ListViewReader(HWND lv) : listView_(lv) {}
+
+std::wstring ListViewReader::text(int item, int subItem) {
+  const size_t off = textOffset(sizeof(LVITEMW));
+  for (size_t chars = std::max(chars_, kFirstTextChars); chars <= kMaxTextChars; chars *= 8) {
+    if (chars != chars_) {
+      memory_.reset();
+      memory_.emplace(listView_, off + chars * sizeof(wchar_t));
+      chars_ = chars;
+    }
+    RemoteMemory& mem = *memory_;
     LVITEMW it{};
     it.mask = LVIF_TEXT;
     it.iItem = item;
@@ -164,12 +171,14 @@ std::wstring listViewItemText(HWND lv, int item, int subItem) {
     mem.writeValue(0, it);
     wchar_t nul = 0;
     mem.write(off, &nul, sizeof nul);
-    LRESULT n = sendMessage(lv, LVM_GETITEMTEXTW, static_cast<WPARAM>(item),
+    LRESULT n = sendMessage(listView_, LVM_GETITEMTEXTW, static_cast<WPARAM>(item),
                             reinterpret_cast<LPARAM>(mem.address()));
     if (static_cast<size_t>(n) + 1 < chars) return mem.readString(off, std::min(chars, static_cast<size_t>(n) + 1));
   }
-  throw Error("listViewItemText: text longer than 1M characters");
+  throw Error("ListViewReader: text longer than 1M characters");
 }
+
+std::wstring listViewItemText(HWND lv, int item, int subItem) { return ListViewReader(lv).text(item, subItem); }
 
 HWND listViewHeader(HWND lv) {
   return reinterpret_cast<HWND>(sendMessage(lv, LVM_GETHEADER, 0, 0));
@@ -228,7 +237,16 @@ std::vector<std::wstring> listViewHeaderTexts(HWND lv) {
 std::vector<std::wstring> listViewRow(HWND lv, int item) {
   std::vector<std::wstring> out;
   int columns = listViewColumnCount(lv);
-  for (int c = 0; c < columns; ++c) out.push_back(listViewItemText(lv, item, c));
+  ListViewReader reader(lv);
+  for (int c = 0; c < columns; ++c) out.push_back(reader.text(item, c));
+  return out;
+}
+
+std::vector<std::wstring> listViewColumn(HWND lv, int subItem, int firstItem, int count) {
+  std::vector<std::wstring> out;
+  out.reserve(static_cast<size_t>(std::max(count, 0)));
+  ListViewReader reader(lv);
+  for (int i = 0; i < count; ++i) out.push_back(reader.text(firstItem + i, subItem));
   return out;
 }
 

@@ -171,6 +171,11 @@ HWND findChild(HWND parent, std::wstring_view className);
 HWND waitForChild(HWND parent, std::wstring_view className, DWORD timeoutMs);
 // Direct child with that control ID (GetDlgItem); nullptr if none.
 HWND childById(HWND parent, int id);
+// The nth (0-based) descendant of that class whose text (windowText) is
+// exactly `text`, in childWindows' order; nullptr if there is none.
+HWND findChildWithText(HWND parent, std::wstring_view className, std::wstring_view text, int nth = 0);
+// The same for a button ("Button") by its caption, e.g. L"OK", L"閉じる".
+HWND findButton(HWND parent, std::wstring_view text, int nth = 0);
 
 std::wstring windowClass(HWND hwnd);
 // The text as the window itself reports it (WM_GETTEXTLENGTH + WM_GETTEXT,
@@ -255,6 +260,28 @@ int listViewItemCount(HWND listView);                          // LVM_GETITEMCOU
 std::wstring listViewItemText(HWND listView, int item, int subItem);  // LVM_GETITEMTEXTW
 // Texts of all columns of one item (columns counted by the header).
 std::vector<std::wstring> listViewRow(HWND listView, int item);
+// One column's texts of `count` items from `firstItem` on, read through one
+// ListViewReader.
+std::vector<std::wstring> listViewColumn(HWND listView, int subItem, int firstItem, int count);
+
+// Reads item texts (LVM_GETITEMTEXTW) through one block of memory in the
+// list view's process, kept for as long as the reader lives and grown when a
+// text does not fit: for many cells, where a block for each cell would cost
+// more than the reads themselves. listViewItemText, listViewRow and
+// listViewColumn read through one.
+class ListViewReader {
+ public:
+  explicit ListViewReader(HWND listView);
+  ListViewReader(const ListViewReader&) = delete;
+  ListViewReader& operator=(const ListViewReader&) = delete;
+  std::wstring text(int item, int subItem);
+
+ private:
+  HWND listView_;
+  size_t chars_ = 0;                    // the block's room for a text
+  std::optional<RemoteMemory> memory_;  // the structure, then the text
+};
+
 HWND listViewHeader(HWND listView);                            // LVM_GETHEADER
 int listViewColumnCount(HWND listView);                        // HDM_GETITEMCOUNT
 std::vector<std::wstring> listViewHeaderTexts(HWND listView);  // HDM_GETITEMW
@@ -455,6 +482,9 @@ bool waitForFile(const std::wstring& path, DWORD timeoutMs);
 // Removes a file or a folder with everything in it; true if it is gone.
 bool removeTree(const std::wstring& path);
 bool pathExists(const std::wstring& path);
+// The names of the files (not folders) directly in a folder, sorted
+// (ordinal); empty if the folder is missing.
+std::vector<std::wstring> filesIn(const std::wstring& folder);
 
 // A fresh empty folder under %TEMP%, removed with its contents by the
 // destructor (unless keep()).

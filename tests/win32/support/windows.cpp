@@ -103,6 +103,17 @@ HWND waitForChild(HWND parent, std::wstring_view className, DWORD timeoutMs) {
 
 HWND childById(HWND parent, int id) { return GetDlgItem(parent, id); }
 
+HWND findChildWithText(HWND parent, std::wstring_view className, std::wstring_view text, int nth) {
+  for (HWND h : childWindows(parent, className)) {
+    if (windowText(h) == text && nth-- == 0) return h;
+  }
+  return nullptr;
+}
+
+HWND findButton(HWND parent, std::wstring_view text, int nth) {
+  return findChildWithText(parent, L"Button", text, nth);
+}
+
 LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, DWORD timeoutMs) {
   DWORD_PTR result = 0;
   SetLastError(0);
