@@ -1,5 +1,7 @@
 #include "win32/control_view.h"
 
+#include <cassert>
+#include <cstdlib>
 #include <string>
 
 #include "base/error.h"
@@ -67,6 +69,8 @@ void ControlView::OnDestroyed(HWND h) {
   if (h == hwnd_) hwnd_ = nullptr;
 }
 
+Dialogs& ControlView::ErrorBox() const { return window_.ErrorBox(); }
+
 ShiftState CurrentShift() {
   return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
 }
@@ -117,7 +121,10 @@ std::unique_ptr<ControlView> MakeControlView(FormWindow& window, Control& model)
     case Kind::Form:
       break;
   }
-  throw UserError("ウィンドウを作成できません");
+  // A form is no control of a form, and every other kind has its view: a
+  // kind met here is a fault of the program, not of the user's situation.
+  assert(!"MakeControlView: a kind without a view");
+  std::abort();
 }
 
 }  // namespace horone::win32

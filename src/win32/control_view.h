@@ -76,6 +76,7 @@ class ControlView : public MessageTarget {
   // FormWindow::ShowContextMenu), the rest is the kind's (OnControlMessage).
   bool OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) final;
   void OnDestroyed(HWND h) override;
+  Dialogs& ErrorBox() const override;
 
  protected:
   // The kind's handling of a message to its windows before the control's

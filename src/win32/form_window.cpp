@@ -58,10 +58,9 @@ FormWindow::FormWindow(HINSTANCE instance, Form& form, FormWindowOptions options
   if (const int own = static_cast<int>(GetDpiForWindow(hwnd_)); own > 0 && own != dpi_) {
     dpi_ = own;
     form_.SetDpi(dpi_);
-    // No window has the first font yet.
-    if (HFONT first = MakeFont()) DeleteObject(first);
+    MakeFont();  // no window has the first font yet: it goes at once
   }
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
 
   // The frame's real size, so the model lays out the real client area.
   RECT wr, cr;
@@ -79,8 +78,8 @@ FormWindow::FormWindow(HINSTANCE instance, Form& form, FormWindowOptions options
 }
 
 FormWindow::~FormWindow() {
+  // The windows go first; the font (font_) after them.
   if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
-  if (font_) DeleteObject(font_);
 }
 
 void FormWindow::CreateChildren(Control& parent, HWND parentHwnd) {
@@ -99,35 +98,30 @@ ControlView* FormWindow::ViewOf(const Component& c) const {
   return it == viewOf_.end() ? nullptr : it->second;
 }
 
-HFONT FormWindow::MakeFont() {
+OwnedFont FormWindow::MakeFont() {
   // "ＭＳ Ｐゴシック", 12 pixels high at 96 DPI, Shift-JIS character set.
   HFONT font = CreateFontW(-S(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"ＭＳ Ｐゴシック");
-  if (!font) return nullptr;
-  // The old font is the caller's to delete, once no window uses it.
-  HFONT old = font_;
-  font_ = font;
+  if (!font) return {};
+  // The old font is the caller's, to let go once no window uses it.
+  OwnedFont old(font_.Release());
+  font_.Reset(font);
   return old;
 }
 
 SIZE FormWindow::TextSize(HWND h, const std::wstring& text) const {
-  HDC dc = GetDC(h);
-  HGDIOBJ old = SelectObject(dc, font_);
+  FontDC dc(h, font_.Get());
   SIZE sz{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &sz);
-  SelectObject(dc, old);
-  ReleaseDC(h, dc);
+  GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &sz);
   sz.cx += S(2);
   return sz;
 }
 
 int FormWindow::WrappedTextHeight(HWND h, const std::wstring& text, int width) const {
-  HDC dc = GetDC(h);
-  HGDIOBJ old = SelectObject(dc, font_);
+  FontDC dc(h, font_.Get());
   RECT r{0, 0, width, 0};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
-  SelectObject(dc, old);
-  ReleaseDC(h, dc);
+  DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &r,
+            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
   return r.bottom - r.top;
 }
 
@@ -136,14 +130,19 @@ void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   // the grid's columns and rows, the status bar's panels.
   dpi_ = dpi;
   form_.SetDpi(dpi);
-  HFONT old = MakeFont();
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  {
+    OwnedFont old = MakeFont();
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+    for (auto& view : views_) {
+      if (view->Hwnd()) SetFont(view->Hwnd(), font_.Get());
+    }
+    // Every window has the new font now, the form's own included: the old
+    // one goes here, before anything that could fail.
+  }
   {
     Quiet q(*this);
     for (auto& view : views_) {
-      if (!view->Hwnd()) continue;
-      SetFont(view->Hwnd(), font_);
-      view->OnDpiChanged();
+      if (view->Hwnd()) view->OnDpiChanged();
     }
   }
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
@@ -151,8 +150,6 @@ void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   OnSize();
   for (auto& view : views_) view->ApplyBounds();
   InvalidateRect(hwnd_, nullptr, TRUE);
-  // Every window has the new font now, the form's own included.
-  if (old) DeleteObject(old);
 }
 
 void FormWindow::ApplyFormBounds() {
@@ -240,7 +237,9 @@ LRESULT CALLBACK FormWindow::FormProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   }
   auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(h, GWLP_USERDATA));
   if (!self) return DefWindowProcW(h, msg, wp, lp);
-  return self->HandleFormMessage(msg, wp, lp);
+  // Whatever a message reaches (a grid's text request, a resize and the
+  // layout's events, a command) ends here: never in the system.
+  return Backstop(self->dialogs_, [&] { return self->HandleFormMessage(msg, wp, lp); });
 }
 
 LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -16,6 +16,7 @@
 #include "ports/ports.h"
 #include "widgets/widgets.h"
 #include "win32/guarded.h"
+#include "win32/handles.h"
 #include "win32/menus.h"
 
 namespace horone::win32 {
@@ -56,7 +57,7 @@ class FormWindow : public ViewSink {
   // --- for the control views ---
   HINSTANCE Instance() const { return instance_; }
   HICON Icon() const { return options_.icon; }
-  HFONT Font() const { return font_; }
+  HFONT Font() const { return font_.Get(); }
   int S(int v) const { return MulDiv(v, dpi_, 96); }  // layout units to pixels
   int Unscaled(int px) const { return MulDiv(px, 96, dpi_); }  // pixels to layout units
   Rect Scaled(const Rect& r) const { return {S(r.left), S(r.top), S(r.width), S(r.height)}; }
@@ -65,6 +66,8 @@ class FormWindow : public ViewSink {
   // words within `width` pixels.
   int WrappedTextHeight(HWND h, const std::wstring& text, int width) const;
   void Run(const std::function<void()>& handler) { Guarded(dialogs_, handler); }
+  // Where the errors of the form's handlers are shown.
+  Dialogs& ErrorBox() const { return dialogs_; }
   // Runs a handler whose grid and status-bar changes reach the windows
   // together once it has ended: one item count, one redraw of the changed
   // rows, one auto-scroll and one text per panel, however many the model made.
@@ -117,8 +120,8 @@ class FormWindow : public ViewSink {
   HWND FirstControl() const;
   void FocusFirstControl();
   // A new font at the window's DPI; returns the one it replaces, for the
-  // caller to delete once no window uses it.
-  HFONT MakeFont();
+  // caller to let go once no window uses it.
+  OwnedFont MakeFont();
   void Flush();
   // window_show.cpp: the modal and modeless boxes.
   void RunModal();
@@ -132,7 +135,7 @@ class FormWindow : public ViewSink {
   Menus menus_;
   HWND hwnd_ = nullptr;
   HWND focused_ = nullptr;  // the control that had the focus last
-  HFONT font_ = nullptr;
+  OwnedFont font_;
   std::vector<std::unique_ptr<ControlView>> views_;
   std::unordered_map<const Component*, ControlView*> viewOf_;
   std::unordered_map<HWND, ControlView*> controls_;

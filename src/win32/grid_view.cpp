@@ -19,12 +19,12 @@ constexpr int kCellMargin = 2;
 
 }  // namespace
 
-GridView::~GridView() {
-  if (rowHeightImages_) ImageList_Destroy(rowHeightImages_);
-}
-
 CreateArgs GridView::Args() const {
-  return {WC_LISTVIEWW, LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_HSCROLL | WS_VSCROLL,
+  // LVS_SHAREIMAGELISTS: the image list of the rows' height is the view's
+  // (rowHeightImages_), which outlives the window; the list view leaves it be.
+  return {WC_LISTVIEWW,
+          LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_SHAREIMAGELISTS | WS_HSCROLL |
+              WS_VSCROLL,
           WS_EX_CLIENTEDGE, true, false};
 }
 
@@ -45,10 +45,9 @@ void GridView::Created() {
 
 void GridView::SetRowHeight() {
   // The list view takes its rows' height from the small image list.
-  HIMAGELIST images = ImageList_Create(1, window_.S(grid_.DefaultRowHeight()), ILC_COLOR, 1, 0);
-  ListView_SetImageList(hwnd_, images, LVSIL_SMALL);
-  if (rowHeightImages_) ImageList_Destroy(rowHeightImages_);
-  rowHeightImages_ = images;
+  OwnedImageList images(ImageList_Create(1, window_.S(grid_.DefaultRowHeight()), ILC_COLOR, 1, 0));
+  ListView_SetImageList(hwnd_, images.Get(), LVSIL_SMALL);
+  rowHeightImages_ = std::move(images);  // the one it replaces goes, no longer the list view's
 }
 
 void GridView::SyncColumns() {
@@ -64,15 +63,11 @@ int GridView::ShownWidth(int col) const {
   if (width == 0 || fit.empty() || dragged_[static_cast<size_t>(col)] || !hwnd_) return width;
   // The program's width, or the fit text's in the grid's font with the
   // cell's margin and the grid line, whichever is wider.
-  HDC dc = GetDC(hwnd_);
+  FontDC dc(hwnd_, reinterpret_cast<HFONT>(Direct(hwnd_, WM_GETFONT, 0, 0)));
   if (!dc) return width;
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(Direct(hwnd_, WM_GETFONT, 0, 0)));
   const std::wstring text = Widen(fit);
   SIZE size = {};
-  const bool measured = GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd_, dc);
-  if (!measured) return width;
+  if (!GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size)) return width;
   return std::max(width, static_cast<int>(size.cx) + window_.S(kCellMargin) + 1);
 }
 

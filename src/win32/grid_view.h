@@ -34,13 +34,13 @@
 #include <string>
 
 #include "win32/control_view.h"
+#include "win32/handles.h"
 
 namespace horone::win32 {
 
 class GridView : public ControlView {
  public:
   GridView(FormWindow& window, StringGrid& model) : ControlView(window, model), grid_(model) {}
-  ~GridView() override;
 
   void Apply(Change what, int index) override;
   bool Hold(Change what, int index) override;
@@ -82,7 +82,7 @@ class GridView : public ControlView {
   UINT_PTR PauseTimer() const { return reinterpret_cast<UINT_PTR>(this); }
 
   StringGrid& grid_;
-  HIMAGELIST rowHeightImages_ = nullptr;
+  OwnedImageList rowHeightImages_;  // sets the rows' height; the list view shares it
   std::array<bool, StringGrid::kColumns> dragged_{};  // the user dragged the column's width since the program set it
   std::wstring cellBuffer_;  // text handed to the list view for one cell
   int selectedItem_ = -1;    // the item selected last, by the program or the user

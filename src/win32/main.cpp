@@ -21,7 +21,7 @@ constexpr wchar_t kMutexName[] = L"horone";
 
 // The ports of the running program.
 struct Win32Platform {
-  explicit Win32Platform(HINSTANCE instance) : courier(instance) {}
+  explicit Win32Platform(HINSTANCE instance) : timers(dialogs), courier(instance, dialogs) {}
   Desktop desktop;
   SystemClock clock;
   UserLocale locale;
@@ -44,11 +44,9 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   auto icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
   auto smallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
 
-  p.timers.SetGuard([&p](const std::function<void()>& due) { Guarded(p.dialogs, due); });
-  p.courier.SetGuard([&p](const std::function<void()>& returned) { Guarded(p.dialogs, returned); });
   // The application's window: titled "ホロネ", it carries the taskbar
   // button and owns the main window.
-  ApplicationWindow application(instance, L"ホロネ", icon, smallIcon);
+  ApplicationWindow application(instance, L"ホロネ", icon, smallIcon, p.dialogs);
   TForm2 form(p.platform);
   FormWindowOptions options;
   options.className = L"TForm2";

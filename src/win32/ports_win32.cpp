@@ -4,10 +4,12 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "base/error.h"
 #include "chatlog/horohk.h"
+#include "win32/guarded.h"
 #include "win32/text_win32.h"
 
 namespace horone::win32 {
@@ -214,12 +216,15 @@ void SystemClipboard::SetText(const std::string& text) {
   // Another program may hold the clipboard for a moment (a clipboard
   // manager, or a program that looks at it again and again); one that keeps
   // it for half a second is reported.
-  bool open = false;
-  for (int attempt = 0; attempt < 25 && !open; ++attempt) {
-    open = OpenClipboard(owner_) != 0;
-    if (!open) ::Sleep(20);
+  // Open until this returns, however it returns.
+  std::optional<OpenedClipboard> clipboard;
+  for (int attempt = 0; attempt < 25; ++attempt) {
+    clipboard.emplace(owner_);
+    if (clipboard->Opened()) break;
+    clipboard.reset();
+    ::Sleep(20);
   }
-  if (!open) throw UserError("クリップボードを開くことができません");
+  if (!clipboard) throw UserError("クリップボードを開くことができません");
   EmptyClipboard();
   auto put = [](UINT format, const void* data, size_t bytes) {
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -236,7 +241,6 @@ void SystemClipboard::SetText(const std::string& text) {
   put(CF_TEXT, text.c_str(), text.size() + 1);
   const std::wstring wide = Widen(text);
   put(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-  CloseClipboard();
 }
 
 namespace {
@@ -339,9 +343,10 @@ std::string Files::ExecutablePath() {
 }
 
 FileContents Files::Read(const std::string& path) {
-  HANDLE f = CreateFileW(FromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) {
+  // Closed on every way out, an append that runs out of memory included.
+  OwnedFile f(CreateFileW(FromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f) {
     const DWORD err = GetLastError();
     const bool missing = err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND;
     return {missing ? ReadStatus::Missing : ReadStatus::Unreadable, {}};
@@ -350,32 +355,31 @@ FileContents Files::Read(const std::string& path) {
   char chunk[65536];
   DWORD got = 0;
   for (;;) {
-    if (!ReadFile(f, chunk, sizeof chunk, &got, nullptr)) {
+    if (!ReadFile(f.Get(), chunk, sizeof chunk, &got, nullptr)) {
       out = {ReadStatus::Unreadable, {}};
       break;
     }
     if (got == 0) break;
     out.bytes.append(chunk, got);
   }
-  CloseHandle(f);
   return out;
 }
 
 bool Files::WriteReplacing(const std::string& path, const std::string& bytes) {
   const std::wstring target = FromUtf8(path);
   const std::wstring temp = target + L".tmp";
-  HANDLE f = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return false;
+  OwnedFile f(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f) return false;
   bool ok = true;
   size_t done = 0;
   while (ok && done < bytes.size()) {
     const DWORD part = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
     DWORD wrote = 0;
-    ok = WriteFile(f, bytes.data() + done, part, &wrote, nullptr) && wrote == part;
+    ok = WriteFile(f.Get(), bytes.data() + done, part, &wrote, nullptr) && wrote == part;
     done += wrote;
   }
-  ok = ok && FlushFileBuffers(f);
-  CloseHandle(f);
+  ok = ok && FlushFileBuffers(f.Get());
+  f.Reset();  // closed before it replaces the old file
   // The old file is replaced only by a completely written new one.
   ok = ok && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!ok) DeleteFileW(temp.c_str());
@@ -384,11 +388,12 @@ bool Files::WriteReplacing(const std::string& path, const std::string& bytes) {
 
 namespace {
 
-HANDLE OpenForAppend(const std::wstring& path) {
+OwnedFile OpenForAppend(const std::wstring& path) {
   // FILE_APPEND_DATA alone: every write goes to the end of the file. Others
   // may read the log while it grows, and even delete or rename it.
-  return CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return OwnedFile(CreateFileW(path.c_str(), FILE_APPEND_DATA,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 // Creates the folders of `folder` that are missing, from the top down.
@@ -412,26 +417,23 @@ bool MakeFolders(const std::wstring& folder) {
 
 }  // namespace
 
-Files::~Files() { CloseAppendFile(); }
-
 void Files::CloseAppendFile() {
-  if (appendFile_ != INVALID_HANDLE_VALUE) CloseHandle(appendFile_);
-  appendFile_ = INVALID_HANDLE_VALUE;
+  appendFile_.Reset();
   appendPath_.clear();
 }
 
 bool Files::Append(const std::string& path, std::string_view bytes) {
-  if (appendFile_ == INVALID_HANDLE_VALUE || path != appendPath_) {
+  if (!appendFile_ || path != appendPath_) {
     CloseAppendFile();
     const std::wstring file = FromUtf8(path);
-    HANDLE h = OpenForAppend(file);
-    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_PATH_NOT_FOUND) {
+    OwnedFile h = OpenForAppend(file);
+    if (!h && GetLastError() == ERROR_PATH_NOT_FOUND) {
       const size_t sep = file.find_last_of(L"\\/");
       if (sep != std::wstring::npos && sep > 0 && MakeFolders(file.substr(0, sep))) h = OpenForAppend(file);
     }
-    if (h == INVALID_HANDLE_VALUE) return false;
-    appendFile_ = h;
+    if (!h) return false;
     appendPath_ = path;
+    appendFile_ = std::move(h);
   }
   // One WriteFile, straight to the system: nothing is kept back in the
   // program, so a killed program loses no row. (No FlushFileBuffers: a
@@ -439,7 +441,7 @@ bool Files::Append(const std::string& path, std::string_view bytes) {
   // cache out even when the program is killed.)
   DWORD wrote = 0;
   const auto size = static_cast<DWORD>(std::min<size_t>(bytes.size(), MAXDWORD));
-  if (!WriteFile(appendFile_, bytes.data(), size, &wrote, nullptr) || wrote != bytes.size()) {
+  if (!WriteFile(appendFile_.Get(), bytes.data(), size, &wrote, nullptr) || wrote != bytes.size()) {
     CloseAppendFile();  // the next row opens the file again
     return false;
   }
@@ -489,7 +491,7 @@ namespace {
 ThreadTimers* g_timers = nullptr;  // the one set of timers of the UI thread
 }
 
-ThreadTimers::ThreadTimers() { g_timers = this; }
+ThreadTimers::ThreadTimers(Dialogs& errorBox) : errorBox_(errorBox) { g_timers = this; }
 
 ThreadTimers::~ThreadTimers() {
   for (auto& [id, entry] : timers_) KillTimer(nullptr, entry.systemId);
@@ -511,13 +513,16 @@ void ThreadTimers::Stop(std::uintptr_t id) {
 
 void CALLBACK ThreadTimers::Due(HWND, UINT, UINT_PTR systemId, DWORD) {
   if (!g_timers) return;
-  for (auto& [id, entry] : g_timers->timers_) {
-    if (entry.systemId != systemId) continue;
-    const std::function<void()> due = entry.due;  // the handler may stop or start timers
-    if (g_timers->guard_) g_timers->guard_(due);
-    else due();
-    return;
-  }
+  ThreadTimers& timers = *g_timers;
+  Backstop(timers.errorBox_, [&] {
+    for (auto& [id, entry] : timers.timers_) {
+      if (entry.systemId != systemId) continue;
+      const std::function<void()> due = entry.due;  // the handler may stop or start timers
+      Guarded(timers.errorBox_, due);
+      break;
+    }
+    return LRESULT{0};
+  });
 }
 
 std::int32_t HookDll::Install(std::int32_t argument) { return InstallHook_CallWndProc(argument); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ports/ports.h"
+#include "win32/handles.h"
 
 namespace horone::win32 {
 
@@ -92,10 +93,6 @@ class ProfileSettings : public SettingsStore {
 
 class Files : public ProgramFiles {
  public:
-  Files() = default;
-  ~Files() override;
-  Files(const Files&) = delete;
-  Files& operator=(const Files&) = delete;
   std::string ExecutablePath() override;
   FileContents Read(const std::string& path) override;
   bool WriteReplacing(const std::string& path, const std::string& bytes) override;
@@ -106,7 +103,7 @@ class Files : public ProgramFiles {
  private:
   void CloseAppendFile();
   std::string appendPath_;
-  HANDLE appendFile_ = INVALID_HANDLE_VALUE;
+  OwnedFile appendFile_;
 };
 
 class MessagePump : public EventPump {
@@ -135,13 +132,12 @@ class MessagePump : public EventPump {
 // message box's), which calls the timer's procedure.
 class ThreadTimers : public Timers {
  public:
-  ThreadTimers();
+  // Each due callback runs guarded: its errors go to `errorBox`, and none
+  // leaves the timer's procedure.
+  explicit ThreadTimers(Dialogs& errorBox);
   ~ThreadTimers() override;
   ThreadTimers(const ThreadTimers&) = delete;
   ThreadTimers& operator=(const ThreadTimers&) = delete;
-  // Runs each due callback through `guard`: the application's error handler,
-  // so that no error leaves the timer's procedure.
-  void SetGuard(std::function<void(const std::function<void()>&)> guard) { guard_ = std::move(guard); }
   void Start(std::uintptr_t id, int intervalMs, std::function<void()> due) override;
   void Stop(std::uintptr_t id) override;
 
@@ -152,7 +148,7 @@ class ThreadTimers : public Timers {
     std::function<void()> due;
   };
   std::unordered_map<std::uintptr_t, Entry> timers_;
-  std::function<void(const std::function<void()>&)> guard_;
+  Dialogs& errorBox_;
 };
 
 class HookDll : public HookLibrary {
