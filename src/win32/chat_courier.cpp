@@ -5,7 +5,7 @@
 #include "base/error.h"
 #include "game/chat_sender.h"
 #include "win32/guarded.h"
-#include "win32/ports_win32.h"
+#include "win32/game_desktop.h"
 
 namespace horone::win32 {
 
