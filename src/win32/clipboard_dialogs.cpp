@@ -63,11 +63,11 @@ HWND MessageBoxes::Owner() const {
 }
 
 void MessageBoxes::ShowMessage(const std::string& text) {
-  MessageBoxW(Owner(), Widen(text).c_str(), L"ホロネ", MB_OK);
+  MessageBoxW(Owner(), Widen(text).c_str(), kProgramTitle, MB_OK);
 }
 
 void MessageBoxes::ShowError(const std::string& text) {
-  MessageBoxW(Owner(), Widen(text).c_str(), L"ホロネ", MB_OK | MB_ICONERROR);
+  MessageBoxW(Owner(), Widen(text).c_str(), kProgramTitle, MB_OK | MB_ICONERROR);
 }
 
 void MessageBoxes::PlayNotificationSound() {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/version.h"
 #include "ports/ports.h"
 
 namespace horone::win32 {
@@ -18,6 +19,10 @@ class SystemClipboard : public Clipboard {
  private:
   HWND owner_ = nullptr;
 };
+
+// The title of the program's boxes, and of its application window: the
+// program's name (app/version.h).
+inline constexpr wchar_t kProgramTitle[] = L"" HORONE_NAME;
 
 // The boxes are owned by the program's window in front (a box over the
 // main window, or the main window), so that the focus goes back to where

@@ -45,6 +45,13 @@ void ControlView::ApplyBounds() {
   SetWindowPos(hwnd_, nullptr, b.left, b.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void ControlView::PausePainting() { SetRedraw(hwnd_, false); }
+
+void ControlView::ResumePainting() {
+  SetRedraw(hwnd_, true);
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
 void ControlView::Apply(Change what, int) {
   if (what == Change::Bounds) ApplyBounds();
   else ApplyCommonChange(hwnd_, model_, what);

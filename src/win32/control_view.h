@@ -56,16 +56,19 @@ class ControlView : public MessageTarget {
   // While a batched handler runs: whether this change is held back until
   // FlushHeld (true), or applied at once (false).
   virtual bool Hold(Change, int) { return false; }
-  // A flush of held changes begins (whichever views hold some).
-  virtual void BeforeFlush() {}
-  // Applies the changes held back; `held` are all the views flushed together.
-  virtual void FlushHeld(const std::vector<ControlView*>&) {}
+  // Applies the changes held back.
+  virtual void FlushHeld() {}
+  // Whether flushes of this view close together pause the painting of the
+  // views flushed with it (the grid, during a burst of chat lines).
+  virtual bool PausesPainting() const { return false; }
+  // The form's paint pause: the window stops painting, and paints again
+  // (what changed meanwhile) at its end.
+  virtual void PausePainting();
+  virtual void ResumePainting();
   // A WM_COMMAND notification code from this control.
   virtual void OnCommand(int) {}
   // A WM_NOTIFY from this control.
   virtual LRESULT OnNotify(NMHDR*) { return 0; }
-  // A WM_TIMER of the form with an id this view started; true when it was.
-  virtual bool OnTimer(UINT_PTR) { return false; }
   // The window's DPI changed: the font is set again; sizes of the kind here.
   virtual void OnDpiChanged() {}
   // Places the control where the model's bounds say, at the window's scale.
@@ -97,6 +100,9 @@ class ControlView : public MessageTarget {
 
 // The view of a model's kind.
 std::unique_ptr<ControlView> MakeControlView(FormWindow& window, Control& model);
+
+// The height of a list box's and a combo box's items, in layout units.
+constexpr int kListItemHeight = 12;
 
 // The modifier keys held now.
 ShiftState CurrentShift();

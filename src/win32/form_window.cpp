@@ -41,7 +41,7 @@ FormWindow::FormWindow(HINSTANCE instance, Form& form, FormWindowOptions options
   if (options_.sizable) style |= WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
   else exStyle |= WS_EX_DLGMODALFRAME;
 
-  if (options_.mainMenu) menus_.Build(*options_.mainMenu, options_.contextMenus, *this);
+  menus_.Build(options_.mainMenu, form_);
 
   int width = form_.Width(), height = form_.Height();
   if (options_.clientSized) {
@@ -55,6 +55,7 @@ FormWindow::FormWindow(HINSTANCE instance, Form& form, FormWindowOptions options
   hwnd_ = CreateWindowExW(exStyle, options_.className, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, width,
                           height, owner, menus_.Bar(), instance, this);
   if (!hwnd_) throw UserError("ウィンドウを作成できません");
+  menus_.SetWindow(hwnd_);
   if (const int own = static_cast<int>(GetDpiForWindow(hwnd_)); own > 0 && own != dpi_) {
     dpi_ = own;
     form_.SetDpi(dpi_);
@@ -161,74 +162,6 @@ void FormWindow::ApplyFormBounds() {
   }
 }
 
-void FormWindow::Changed(Component& component, Change what, int index) {
-  switch (what) {
-    case Change::Close:
-      SendMessageW(hwnd_, WM_CLOSE, 0, 0);
-      return;
-    case Change::ShowModal:
-      RunModal();
-      return;
-    case Change::Show:
-      ShowModeless();
-      return;
-    case Change::Attention:
-      FlashIfBehind();
-      return;
-    default:
-      break;
-  }
-  if (auto* item = dynamic_cast<MenuItem*>(&component)) {
-    menus_.Apply(*item, hwnd_);
-    return;
-  }
-  if (&component == &form_) {
-    Quiet q(*this);
-    if (what == Change::Bounds) ApplyFormBounds();
-    else ApplyCommonChange(hwnd_, form_, what);
-    return;
-  }
-  ControlView* view = ViewOf(component);
-  if (!view || !view->Hwnd()) return;
-  if (batching_ > 0 && view->Hold(what, index)) {
-    // Held back until the handler has ended; the model stays the truth.
-    if (std::find(held_.begin(), held_.end(), view) == held_.end()) held_.push_back(view);
-    return;
-  }
-  Quiet q(*this);
-  view->Apply(what, index);
-}
-
-void FormWindow::RunBatched(const std::function<void()>& handler) {
-  // Flushed on the way out, before an error's message box is shown.
-  struct Flusher {
-    FormWindow& window;
-    ~Flusher() {
-      if (--window.batching_ != 0) return;
-      try {
-        window.Flush();
-      } catch (...) {  // out of memory for a text: the windows catch up with the next change
-      }
-    }
-  };
-  ++batching_;
-  Run([&] {
-    Flusher flusher{*this};
-    handler();
-  });
-}
-
-void FormWindow::Flush() {
-  if (held_.empty()) return;
-  auto held = std::move(held_);
-  held_.clear();
-  Quiet q(*this);
-  for (auto& view : views_) view->BeforeFlush();
-  for (ControlView* view : held) {
-    if (view->Hwnd()) view->FlushHeld(held);
-  }
-}
-
 LRESULT CALLBACK FormWindow::FormProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) {
     auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
@@ -259,7 +192,9 @@ LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
       OnDpiChanged(HIWORD(wp), *reinterpret_cast<RECT*>(lp));
       return 0;
     case WM_TIMER:
-      OnTimer(wp);
+      // The form's own timer: the paint pause's end. (The program's timers
+      // are the platform's, ThreadTimers.)
+      if (wp == kPaintPauseTimer) EndPaintPause();
       return 0;
     case WM_ACTIVATEAPP:
       if (wp) StopFlashing();
@@ -305,59 +240,6 @@ LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     default:
       return DefWindowProcW(hwnd_, msg, wp, lp);
-  }
-}
-
-void FormWindow::FlashIfBehind() {
-  if (flashing_) return;  // flashing already, until the program comes forward
-  DWORD pid = 0;
-  if (HWND front = GetForegroundWindow()) GetWindowThreadProcessId(front, &pid);
-  if (pid == GetCurrentProcessId()) return;
-  FLASHWINFO flash = {sizeof flash, TaskbarWindow(), FLASHW_TRAY | FLASHW_TIMERNOFG, 0, 0};
-  FlashWindowEx(&flash);
-  flashing_ = true;
-}
-
-void FormWindow::StopFlashing() {
-  // The system stops a flash of FLASHW_TIMERNOFG itself when the window
-  // comes forward; said once more, so that a desktop that only shows the
-  // request (an X window manager's "demands attention" under Wine) ends it too.
-  if (!flashing_) return;
-  flashing_ = false;
-  FLASHWINFO flash = {sizeof flash, TaskbarWindow(), FLASHW_STOP, 0, 0};
-  FlashWindowEx(&flash);
-}
-
-void FormWindow::RestoreFocus() {
-  HWND target = focused_;
-  if (!target || !IsWindow(target) || !IsChild(hwnd_, target) || !IsWindowVisible(target) ||
-      !IsWindowEnabled(target)) {
-    target = FirstControl();
-  }
-  if (target && GetFocus() != target) SetFocus(target);
-}
-
-HWND FormWindow::FirstControl() const {
-  // The first control of the tab order that is shown, enabled and a tab
-  // stop (the panels and group boxes are containers: searched inside).
-  HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
-  return first && first != hwnd_ && IsChild(hwnd_, first) ? first : nullptr;
-}
-
-void FormWindow::FocusFirstControl() {
-  HWND first = FirstControl();
-  if (!first) return;
-  SetFocus(first);
-  // A text field's text is selected, to be typed over.
-  auto it = controls_.find(first);
-  if (it != controls_.end() && it->second->Model().GetKind() == Kind::Edit) EditSelectAll(first);
-}
-
-void FormWindow::OnTimer(UINT_PTR id) {
-  // Only the views' own timers (the grid's paint pause): the form's timers
-  // are the platform's (ThreadTimers).
-  for (auto& view : views_) {
-    if (view->OnTimer(id)) return;
   }
 }
 
@@ -425,7 +307,7 @@ bool FormWindow::ShowContextMenu(HWND target, LPARAM lp) {
   // the owner is brought to the front first, as the system's own context
   // menus are.
   SetForegroundWindow(hwnd_);
-  return menus_.ShowContext(it->second->Model(), pt, hwnd_);
+  return menus_.ShowContext(it->second->Model(), pt);
 }
 
 }  // namespace horone::win32

@@ -25,8 +25,7 @@ class ControlView;
 
 struct FormWindowOptions {
   const wchar_t* className = L"";
-  const Menu* mainMenu = nullptr;
-  std::vector<std::pair<const Control*, const Menu*>> contextMenus;
+  const Menu* mainMenu = nullptr;  // the menu bar's; the controls name their context menus (Control::PopupMenu)
   bool sizable = true;
   bool clientSized = false;  // the form's size is its client area (a dialog)
   HWND owner = nullptr;
@@ -72,6 +71,10 @@ class FormWindow : public ViewSink {
   // together once it has ended: one item count, one redraw of the changed
   // rows, one auto-scroll and one text per panel, however many the model made.
   void RunBatched(const std::function<void()>& handler);
+  // Whether the painting of the views flushed last is paused (a burst of
+  // chat lines): what would only show (the current row's selection and
+  // scroll) may wait for the pause's end.
+  bool PaintPaused() const { return paintPaused_; }
   // While a Quiet lives, the controls' notifications are the program's own
   // changes, not the user's, and raise no events.
   class Quiet {
@@ -104,7 +107,6 @@ class FormWindow : public ViewSink {
   void ApplyFormBounds();
   void OnCommand(WPARAM wp, LPARAM lp);
   LRESULT OnNotify(NMHDR* hdr);
-  void OnTimer(UINT_PTR id);
   void OnCtlColor(HDC dc, HWND control);
   void OnSize();
   void OnDpiChanged(int dpi, const RECT& suggested);
@@ -122,7 +124,14 @@ class FormWindow : public ViewSink {
   // A new font at the window's DPI; returns the one it replaces, for the
   // caller to let go once no window uses it.
   OwnedFont MakeFont();
+  // form_flush.cpp: the held changes applied together; flushes closer
+  // together than kBurstMs pause the painting of the views flushed (the
+  // grid and the status bar with it) until kRedrawMs after the pause began
+  // (the form's timer, or the next flush when a stream of sent messages
+  // leaves no room for WM_TIMER).
   void Flush();
+  void BeginPaintPause(const std::vector<ControlView*>& held, ULONGLONG now);
+  void EndPaintPause();
   // window_show.cpp: the modal and modeless boxes.
   void RunModal();
   void ShowModeless();
@@ -141,6 +150,14 @@ class FormWindow : public ViewSink {
   std::unordered_map<HWND, ControlView*> controls_;
   std::vector<ControlView*> held_;  // views holding changes while a batched handler runs
   int batching_ = 0;
+  // The paint pause.
+  static constexpr UINT_PTR kPaintPauseTimer = 1;
+  static constexpr ULONGLONG kBurstMs = 50;
+  static constexpr UINT kRedrawMs = 100;
+  bool paintPaused_ = false;
+  std::vector<ControlView*> paused_;  // the views whose painting is paused
+  ULONGLONG lastBurst_ = 0;           // the last flush of a view that pauses painting
+  ULONGLONG pauseStart_ = 0;
   int quiet_ = 0;
   int dpi_ = 96;
   bool modal_ = false;

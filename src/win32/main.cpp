@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/about_box.h"
 #include "app/form2.h"
 #include "win32/chat_courier.h"
 #include "win32/ports_win32.h"
@@ -46,12 +47,11 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
 
   // The application's window: titled "ホロネ", it carries the taskbar
   // button and owns the main window.
-  ApplicationWindow application(instance, L"ホロネ", icon, smallIcon, p.dialogs);
+  ApplicationWindow application(instance, kProgramTitle, icon, smallIcon, p.dialogs);
   TForm2 form(p.platform);
   FormWindowOptions options;
   options.className = L"TForm2";
   options.mainMenu = &form.MainMenu1;
-  options.contextMenus = {{&form.StringGrid1, &form.PopupMenu1}, {&form.ListBox1, &form.PopupMenu2}};
   options.icon = icon;
   options.smallIcon = smallIcon;
   options.application = application.Hwnd();
@@ -61,7 +61,8 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   p.clipboard.SetOwner(mainView.Hwnd());
   p.pump.SetDialogWindow(mainView.Hwnd());
 
-  Guarded(p.dialogs, [&] { form.FormCreate(); });
+  // The form's create event, once its window exists.
+  if (form.onCreate) Guarded(p.dialogs, form.onCreate);
 
   TAboutBox about;
   FormWindowOptions aboutOptions;
@@ -102,7 +103,7 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (HANDLE running = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kMutexName)) {
     (void)running;  // closed by the system at the end of the process
-    MessageBoxW(nullptr, L"ホロネは既に実行されています！", L"ホロネ", MB_OK);
+    MessageBoxW(nullptr, L"ホロネは既に実行されています！", kProgramTitle, MB_OK);
     return 0;
   }
   HANDLE mutex = CreateMutexW(nullptr, TRUE, kMutexName);
@@ -114,7 +115,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     p = std::make_unique<Win32Platform>(instance);
     RunApplication(instance, *p);
   } catch (const std::exception& e) {
-    MessageBoxW(nullptr, Widen(e.what()).c_str(), L"ホロネ", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, Widen(e.what()).c_str(), kProgramTitle, MB_OK | MB_ICONERROR);
   }
   if (mutex) ReleaseMutex(mutex);
   return 0;
