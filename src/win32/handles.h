@@ -63,6 +63,14 @@ struct FontTraits {
 // a font with WM_SETFONT keeps the handle, it does not own it.
 using OwnedFont = Owned<HFONT, FontTraits>;
 
+struct IconTraits {
+  static HICON Invalid() { return nullptr; }
+  static void Close(HICON h) { DestroyIcon(h); }
+};
+// An icon loaded from the resources (LoadImageW without LR_SHARED). Given
+// to window classes and windows, which do not own it: it goes after them.
+using OwnedIcon = Owned<HICON, IconTraits>;
+
 struct ImageListTraits {
   static HIMAGELIST Invalid() { return nullptr; }
   static void Close(HIMAGELIST h) { ImageList_Destroy(h); }

@@ -12,6 +12,7 @@
 #include "win32/text_win32.h"
 #include "win32/application_window.h"
 #include "win32/form_window.h"
+#include "win32/handles.h"
 
 using namespace horone;
 using namespace horone::win32;
@@ -42,8 +43,10 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   InitCommonControlsEx(&icc);
   FormWindow::RegisterClasses(instance);
 
-  auto icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
-  auto smallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
+  // Declared before the windows that show them, so they go after them.
+  const OwnedIcon iconOwner(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0)));
+  const OwnedIcon smallIconOwner(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0)));
+  const HICON icon = iconOwner.Get(), smallIcon = smallIconOwner.Get();
 
   // The application's window: titled "ホロネ", it carries the taskbar
   // button and owns the main window.
@@ -101,12 +104,11 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  if (HANDLE running = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kMutexName)) {
-    (void)running;  // closed by the system at the end of the process
+  if (const OwnedHandle running{OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kMutexName)}) {
     MessageBoxW(nullptr, L"ホロネは既に実行されています！", kProgramTitle, MB_OK);
     return 0;
   }
-  HANDLE mutex = CreateMutexW(nullptr, TRUE, kMutexName);
+  const OwnedHandle mutex{CreateMutexW(nullptr, TRUE, kMutexName)};
 
   // Ports live outside the guarded part, so that an error escaping start-up
   // can still be shown.
@@ -117,6 +119,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   } catch (const std::exception& e) {
     MessageBoxW(nullptr, Widen(e.what()).c_str(), kProgramTitle, MB_OK | MB_ICONERROR);
   }
-  if (mutex) ReleaseMutex(mutex);
+  if (mutex) ReleaseMutex(mutex.Get());
   return 0;
 }
