@@ -11,8 +11,9 @@
 //   edit_view      edit ("TEdit") and the keys of one-line fields
 //   list_box_view  list box
 //   combo_box_view combo box and its edit field
-//   grid_view      the string grid as a virtual list view, with the paint
-//                  pause during bursts and the deferred current row
+//   grid_view      the string grid as a virtual list view, whose flushes
+//                  pause the form's painting during bursts, and the
+//                  deferred current row (grid_paint, grid_input beside it)
 //   status_bar_view status bar
 #pragma once
 
