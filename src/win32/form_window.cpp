@@ -132,16 +132,16 @@ void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   dpi_ = dpi;
   form_.SetDpi(dpi);
   {
-    OwnedFont old = MakeFont();
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
-    for (auto& view : views_) {
-      if (view->Hwnd()) SetFont(view->Hwnd(), font_.Get());
+    Quiet q(*this);  // the controls' notifications meanwhile are not the user's
+    {
+      OwnedFont old = MakeFont();
+      SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+      for (auto& view : views_) {
+        if (view->Hwnd()) SetFont(view->Hwnd(), font_.Get());
+      }
+      // Every window has the new font now, the form's own included: the old
+      // one goes here, before anything that could fail.
     }
-    // Every window has the new font now, the form's own included: the old
-    // one goes here, before anything that could fail.
-  }
-  {
-    Quiet q(*this);
     for (auto& view : views_) {
       if (view->Hwnd()) view->OnDpiChanged();
     }
