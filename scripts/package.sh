@@ -14,13 +14,15 @@ case "$arch" in
   x64) preset=mingw64 ;;
   *) echo "usage: scripts/package.sh [x86|x64]" >&2; exit 2 ;;
 esac
-zipfile=dist/horone-1.01-$arch.zip
+# The version as the program has it (src/app/version.h).
+version=$(sed -n 's/^#define HORONE_VERSION "\(.*\)"$/\1/p' src/app/version.h)
+zipfile=dist/horone-$version-$arch.zip
 bash scripts/setup.sh >/dev/null
 cmake --preset $preset >/dev/null
 cmake --build --preset $preset --target horone gameclient >/dev/null
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-dir=$stage/horone-1.01
+dir=$stage/horone-$version
 mkdir -p "$dir"
 cp build/$preset/src/win32/horone.exe build/$preset/standins/HOROHK.DLL build/$preset/standins/gameclient.exe "$dir/"
 # Read-mes with Windows line ends, so Notepad shows them right.
@@ -28,6 +30,6 @@ sed 's/$/\r/' dist-readme/README-ja.txt >"$dir/README-ja.txt"
 sed 's/$/\r/' dist-readme/README-en.txt >"$dir/README-en.txt"
 mkdir -p dist
 rm -f "$zipfile"
-(cd "$stage" && zip -qr -X "$OLDPWD/$zipfile" horone-1.01)
+(cd "$stage" && zip -qr -X "$OLDPWD/$zipfile" "horone-$version")
 unzip -l "$zipfile"
 echo "package: $zipfile"

@@ -4,7 +4,10 @@
 #   native   the core's unit tests, with AddressSanitizer and UBSan;
 #   fuzz     the fuzz targets over their committed corpus;
 #   win32    the Win32 tests under Wine and Xvfb against the stand-ins: the
-#            unit tests again, the text conversions, the test support library,
+#            unit tests again, the text conversions, the Windows layer in the
+#            test's own process (a form whose handlers fail on purpose, the
+#            font after a DPI change, the grid's image list), the test
+#            support library,
 #            the stand-ins' self-test, ホロネ itself (under a Japanese locale,
 #            again under C.UTF-8 and at 144 DPI, each in a prefix of its own),
 #            and the release zip run from a folder whose path has spaces and

@@ -1,5 +1,6 @@
 #include "app/form2.h"
 
+#include "app/version.h"
 #include "base/error.h"
 #include "base/integer.h"
 #include "layout/main_window.h"
@@ -12,7 +13,7 @@ constexpr int kDesignHeight = 409;
 }  // namespace
 
 TForm2::TForm2(Platform& platform)
-    : Form("Form2", "ホロネ v1.01", kDesignWidth, kDesignHeight),
+    : Form("Form2", HORONE_NAME " v" HORONE_VERSION, kDesignWidth, kDesignHeight),
       Panel1("Panel1", this, {0, 0, 744, 336}, 0),
       Panel2("Panel2", &Panel1, {1, 291, 742, 44}, 0),
       Label1("Label1", &Panel2, {8, 16, 24, 12}, "入力"),
@@ -46,6 +47,8 @@ TForm2::TForm2(Platform& platform)
   Panel3.SetAlign(Align::Right);
   StatusBar1.SetAlign(Align::Bottom);
   ComboBox1.AnchorLeftRight(742);
+  StringGrid1.SetPopupMenu(&PopupMenu1);
+  ListBox1.SetPopupMenu(&PopupMenu2);
 
   // Settings of the layout.
   ComboBox1.SetMaxLength(64);
@@ -190,26 +193,6 @@ void TForm2::FormClose() {
   SaveSettings();
   // Keywords changed in a keyword window that is still open.
   if (auto aside = alerts_.SaveKeywords()) platform_.dialogs.ShowMessage(SetAsideMessage({*aside}));
-}
-
-TAboutBox::TAboutBox()
-    : Form("AboutBox", "バージョン情報", 248, 213),
-      Panel1("Panel1", this, {8, 8, 233, 161}, 0),
-      ProgramIcon("ProgramIcon", &Panel1, {8, 8, 65, 57}),
-      ProductName("ProductName", &Panel1, {88, 16, 0, 0}, "ホロネ"),
-      Version("Version", &Panel1, {88, 40, 0, 0}, "Version 1.01"),
-      Copyright("Copyright", &Panel1, {8, 80, 0, 0}, "Copyright (C) 2026 ホロネ開発チーム"),
-      Comments("Comments", &Panel1, {8, 104, 217, 0}, "オンライン麻雀のためのチャットツール"),
-      Edit1("Edit1", &Panel1, {8, 128, 217, 17}, 0),
-      OKButton("OKButton", this, {87, 180, 75, 25}, 1, "OK") {
-  SetFrame(0, 0);  // the box's size is its client area; the view adds the frame
-  Panel1.SetBevels(Bevel::Lowered, Bevel::Raised);
-  Edit1.SetReadOnly(true);
-  Edit1.SetBorder(false);
-  Edit1.SetTabStop(false);
-  Edit1.SetTextSilently("https://horone.example/");
-  OKButton.SetDefault(true);
-  OKButton.onClick = [this] { Close(); };
 }
 
 }  // namespace horone

@@ -215,18 +215,4 @@ class TForm2 : public Form {
   void ReportSetAside();
 };
 
-// The About box: layout only.
-class TAboutBox : public Form {
- public:
-  TAboutBox();
-  Panel Panel1;
-  Image ProgramIcon;
-  Label ProductName;
-  Label Version;
-  Label Copyright;
-  Label Comments;
-  Edit Edit1;
-  Button OKButton;
-};
-
 }  // namespace horone

@@ -1,5 +1,6 @@
 // The view switches, the settings panel, the status bar's resize rule and the
 // About box.
+#include "app/about_box.h"
 #include "app/form2.h"
 #include "layout/main_window.h"
 

@@ -7,7 +7,6 @@
 namespace horone {
 
 class Component;
-class Component;
 
 enum class Change {
   Caption,     // caption or text

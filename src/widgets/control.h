@@ -22,6 +22,8 @@ struct ShiftState {
   bool shift = false, ctrl = false, alt = false;
 };
 
+struct Menu;
+
 class Control : public Component {
  public:
   Control(Kind kind, std::string name, Control* parent, Rect design, int tabOrder);
@@ -47,6 +49,10 @@ class Control : public Component {
   void SetTabStop(bool t) { tabStop_ = t; }
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string c);
+  // The context menu that a right-click or the menu key opens on the
+  // control, or none. Set with the layout, before the view is made.
+  const Menu* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(const Menu* menu) { popupMenu_ = menu; }
 
   // Places the children by alignment and anchors inside this control.
   void LayoutChildren();
@@ -65,6 +71,7 @@ class Control : public Component {
   int rightMargin_ = -1;
   int inset_ = 0;
   int tabOrder_;
+  const Menu* popupMenu_ = nullptr;
   bool visible_ = true;
   bool enabled_ = true;
   bool tabStop_ = true;

@@ -15,7 +15,9 @@ class Timer : public Component {
   Timer(std::string name, int intervalMs) : Component(std::move(name)), interval_(intervalMs) {}
   std::function<void()> onTimer;
   int Interval() const { return interval_; }
+  // A disabled timer's schedule goes on, and raises nothing while it is off.
   bool Enabled() const { return enabled_; }
+  void SetEnabled(bool e) { enabled_ = e; }
   void Fire() {
     if (enabled_ && onTimer) onTimer();
   }

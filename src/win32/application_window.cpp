@@ -1,6 +1,7 @@
 #include "win32/application_window.h"
 
 #include "base/error.h"
+#include "win32/guarded.h"
 
 namespace horone::win32 {
 
@@ -13,7 +14,9 @@ constexpr UINT kHandOn = WM_APP + 1;
 
 }  // namespace
 
-ApplicationWindow::ApplicationWindow(HINSTANCE instance, const std::wstring& title, HICON icon, HICON smallIcon) {
+ApplicationWindow::ApplicationWindow(HINSTANCE instance, const std::wstring& title, HICON icon, HICON smallIcon,
+                                     Dialogs& errorBox)
+    : errorBox_(errorBox) {
   WNDCLASSEXW wc = {};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = Proc;
@@ -112,7 +115,7 @@ LRESULT CALLBACK ApplicationWindow::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
   }
   auto* self = reinterpret_cast<ApplicationWindow*>(GetWindowLongPtrW(h, GWLP_USERDATA));
   if (!self) return DefWindowProcW(h, msg, wp, lp);
-  return self->Handle(msg, wp, lp);
+  return Backstop(self->errorBox_, [&] { return self->Handle(msg, wp, lp); });
 }
 
 LRESULT ApplicationWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {

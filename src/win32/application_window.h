@@ -14,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "ports/ports.h"
+
 namespace horone::win32 {
 
 class ApplicationWindow {
  public:
-  ApplicationWindow(HINSTANCE instance, const std::wstring& title, HICON icon, HICON smallIcon);
+  // Its errors (none expected) go to `errorBox`.
+  ApplicationWindow(HINSTANCE instance, const std::wstring& title, HICON icon, HICON smallIcon, Dialogs& errorBox);
   ~ApplicationWindow();
   ApplicationWindow(const ApplicationWindow&) = delete;
   ApplicationWindow& operator=(const ApplicationWindow&) = delete;
@@ -40,6 +43,7 @@ class ApplicationWindow {
   // Activates the window in front of those it owns, when it is active itself.
   void HandOnActivation();
 
+  Dialogs& errorBox_;
   HWND hwnd_ = nullptr;
   HWND main_ = nullptr;
   std::vector<HWND> hidden_;  // hidden by Minimize, shown again by Restore

@@ -4,7 +4,8 @@
 
 #include "base/error.h"
 #include "game/chat_sender.h"
-#include "win32/ports_win32.h"
+#include "win32/guarded.h"
+#include "win32/game_desktop.h"
 
 namespace horone::win32 {
 
@@ -19,17 +20,14 @@ struct WindowsChatCourier::Shared {
   std::mutex mutex;
   std::deque<std::string> queue;     // lines to deliver, first first
   std::deque<std::string> returned;  // lines the game did not take
-  HANDLE wake = nullptr;             // auto-reset: a line was queued or the end asked for
+  OwnedHandle wake;                  // auto-reset: a line was queued or the end asked for
   bool stopping = false;
   HWND window = nullptr;             // where a returned line is announced
   Desktop desktop;                   // the worker's own: it keeps no state
-
-  ~Shared() {
-    if (wake) CloseHandle(wake);
-  }
 };
 
-WindowsChatCourier::WindowsChatCourier(HINSTANCE instance) : shared_(std::make_shared<Shared>()) {
+WindowsChatCourier::WindowsChatCourier(HINSTANCE instance, Dialogs& errorBox)
+    : shared_(std::make_shared<Shared>()), errorBox_(errorBox) {
   WNDCLASSEXW wc = {};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = WindowProc;
@@ -37,14 +35,18 @@ WindowsChatCourier::WindowsChatCourier(HINSTANCE instance) : shared_(std::make_s
   wc.lpszClassName = kWindowClass;
   RegisterClassExW(&wc);
   window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
-  shared_->wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  if (!window_ || !shared_->wake) throw UserError("送信の準備ができません");
+  shared_->wake.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+  if (!window_ || !shared_->wake) {
+    if (window_) DestroyWindow(window_);
+    throw UserError("送信の準備ができません");
+  }
   shared_->window = window_;
   // The worker holds its own reference to the shared state.
   auto* held = new std::shared_ptr<Shared>(shared_);
-  thread_ = CreateThread(nullptr, 0, &Work, held, 0, nullptr);
+  thread_.Reset(CreateThread(nullptr, 0, &Work, held, 0, nullptr));
   if (!thread_) {
     delete held;
+    DestroyWindow(window_);
     throw UserError("送信の準備ができません");
   }
 }
@@ -56,9 +58,8 @@ WindowsChatCourier::~WindowsChatCourier() {
     shared_->queue.clear();
     shared_->window = nullptr;
   }
-  SetEvent(shared_->wake);
-  WaitForSingleObject(thread_, kExitWaitMs);
-  CloseHandle(thread_);
+  SetEvent(shared_->wake.Get());
+  WaitForSingleObject(thread_.Get(), kExitWaitMs);
   if (window_) DestroyWindow(window_);
 }
 
@@ -67,7 +68,7 @@ void WindowsChatCourier::Send(const std::string& text) {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->queue.push_back(text);
   }
-  SetEvent(shared_->wake);
+  SetEvent(shared_->wake.Get());
 }
 
 DWORD WINAPI WindowsChatCourier::Work(void* param) {
@@ -80,7 +81,7 @@ DWORD WINAPI WindowsChatCourier::Work(void* param) {
       if (shared->stopping) return 0;
       if (shared->queue.empty()) {
         lock.unlock();
-        WaitForSingleObject(shared->wake, INFINITE);
+        WaitForSingleObject(shared->wake.Get(), INFINITE);
         continue;
       }
       text = std::move(shared->queue.front());
@@ -106,8 +107,12 @@ LRESULT CALLBACK WindowsChatCourier::WindowProc(HWND h, UINT msg, WPARAM wp, LPA
     SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
   }
   if (msg == kMsgReturned) {
-    if (auto* self = reinterpret_cast<WindowsChatCourier*>(GetWindowLongPtrW(h, GWLP_USERDATA))) self->TakeReturned();
-    return 0;
+    auto* self = reinterpret_cast<WindowsChatCourier*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    if (!self) return 0;
+    return Backstop(self->errorBox_, [self] {
+      self->TakeReturned();
+      return LRESULT{0};
+    });
   }
   return DefWindowProcW(h, msg, wp, lp);
 }
@@ -119,8 +124,7 @@ void WindowsChatCourier::TakeReturned() {
     lines.swap(shared_->returned);
   }
   for (const std::string& text : lines) {
-    if (guard_) guard_([&] { NotSent(text); });
-    else NotSent(text);
+    Guarded(errorBox_, [&] { NotSent(text); });
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ports/ports.h"
+#include "win32/handles.h"
 
 namespace horone::win32 {
 
@@ -20,7 +21,8 @@ class WindowsChatCourier : public ChatCourier {
  public:
   // Made on the user-interface thread, whose message loops receive the
   // lines that come back.
-  explicit WindowsChatCourier(HINSTANCE instance);
+  // A returned line's handler runs guarded: its errors go to `errorBox`.
+  WindowsChatCourier(HINSTANCE instance, Dialogs& errorBox);
   // Gives the worker at most kExitWaitMs to end (it may be inside a wait on
   // the game); lines not yet started are dropped. A worker still waiting
   // then ends with the process.
@@ -29,9 +31,6 @@ class WindowsChatCourier : public ChatCourier {
   WindowsChatCourier& operator=(const WindowsChatCourier&) = delete;
 
   void Send(const std::string& text) override;
-  // Runs each returned line's handler through `guard` (the application's
-  // error handler).
-  void SetGuard(std::function<void(const std::function<void()>&)> guard) { guard_ = std::move(guard); }
 
   static constexpr DWORD kExitWaitMs = 1000;
 
@@ -43,8 +42,8 @@ class WindowsChatCourier : public ChatCourier {
 
   std::shared_ptr<Shared> shared_;
   HWND window_ = nullptr;
-  HANDLE thread_ = nullptr;
-  std::function<void(const std::function<void()>&)> guard_;
+  OwnedHandle thread_;
+  Dialogs& errorBox_;
 };
 
 }  // namespace horone::win32

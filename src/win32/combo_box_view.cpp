@@ -11,7 +11,6 @@
 namespace horone::win32 {
 
 namespace {
-constexpr int kItemHeight = 12;    // layout units
 constexpr int kDropHeight = 160;   // room for the drop-down list below the edit field
 }  // namespace
 
@@ -21,7 +20,7 @@ int ComboBoxView::ExtraHeight() const { return window_.S(kDropHeight); }
 
 void ComboBoxView::Created() {
   if (combo_.MaxLength() > 0) ComboLimitText(hwnd_, combo_.MaxLength());
-  ComboSetItemHeight(hwnd_, window_.S(kItemHeight));
+  ComboSetItemHeight(hwnd_, window_.S(kListItemHeight));
   // The text is read from the control whenever it is used: another program
   // may have set it without the edit-change notification.
   combo_.SetTextSource([h = hwnd_]() -> std::optional<std::string> {
@@ -38,7 +37,7 @@ void ComboBoxView::Created() {
   FillItems();
 }
 
-void ComboBoxView::OnDpiChanged() { ComboSetItemHeight(hwnd_, window_.S(kItemHeight)); }
+void ComboBoxView::OnDpiChanged() { ComboSetItemHeight(hwnd_, window_.S(kListItemHeight)); }
 
 void ComboBoxView::FillItems() {
   FormWindow::Quiet q(window_);

@@ -1,5 +1,7 @@
 #include "win32/control_view.h"
 
+#include <cassert>
+#include <cstdlib>
 #include <string>
 
 #include "base/error.h"
@@ -43,6 +45,13 @@ void ControlView::ApplyBounds() {
   SetWindowPos(hwnd_, nullptr, b.left, b.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void ControlView::PausePainting() { SetRedraw(hwnd_, false); }
+
+void ControlView::ResumePainting() {
+  SetRedraw(hwnd_, true);
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
 void ControlView::Apply(Change what, int) {
   if (what == Change::Bounds) ApplyBounds();
   else ApplyCommonChange(hwnd_, model_, what);
@@ -66,6 +75,8 @@ void ControlView::OnDestroyed(HWND h) {
   window_.Unregister(h);
   if (h == hwnd_) hwnd_ = nullptr;
 }
+
+Dialogs& ControlView::ErrorBox() const { return window_.ErrorBox(); }
 
 ShiftState CurrentShift() {
   return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
@@ -117,7 +128,10 @@ std::unique_ptr<ControlView> MakeControlView(FormWindow& window, Control& model)
     case Kind::Form:
       break;
   }
-  throw UserError("ウィンドウを作成できません");
+  // A form is no control of a form, and every other kind has its view: a
+  // kind met here is a fault of the program, not of the user's situation.
+  assert(!"MakeControlView: a kind without a view");
+  std::abort();
 }
 
 }  // namespace horone::win32

@@ -11,8 +11,9 @@
 //   edit_view      edit ("TEdit") and the keys of one-line fields
 //   list_box_view  list box
 //   combo_box_view combo box and its edit field
-//   grid_view      the string grid as a virtual list view, with the paint
-//                  pause during bursts and the deferred current row
+//   grid_view      the string grid as a virtual list view, whose flushes
+//                  pause the form's painting during bursts, and the
+//                  deferred current row (grid_paint, grid_input beside it)
 //   status_bar_view status bar
 #pragma once
 
@@ -56,16 +57,19 @@ class ControlView : public MessageTarget {
   // While a batched handler runs: whether this change is held back until
   // FlushHeld (true), or applied at once (false).
   virtual bool Hold(Change, int) { return false; }
-  // A flush of held changes begins (whichever views hold some).
-  virtual void BeforeFlush() {}
-  // Applies the changes held back; `held` are all the views flushed together.
-  virtual void FlushHeld(const std::vector<ControlView*>&) {}
+  // Applies the changes held back.
+  virtual void FlushHeld() {}
+  // Whether flushes of this view close together pause the painting of the
+  // views flushed with it (the grid, during a burst of chat lines).
+  virtual bool PausesPainting() const { return false; }
+  // The form's paint pause: the window stops painting, and paints again
+  // (what changed meanwhile) at its end.
+  virtual void PausePainting();
+  virtual void ResumePainting();
   // A WM_COMMAND notification code from this control.
   virtual void OnCommand(int) {}
   // A WM_NOTIFY from this control.
   virtual LRESULT OnNotify(NMHDR*) { return 0; }
-  // A WM_TIMER of the form with an id this view started; true when it was.
-  virtual bool OnTimer(UINT_PTR) { return false; }
   // The window's DPI changed: the font is set again; sizes of the kind here.
   virtual void OnDpiChanged() {}
   // Places the control where the model's bounds say, at the window's scale.
@@ -76,6 +80,7 @@ class ControlView : public MessageTarget {
   // FormWindow::ShowContextMenu), the rest is the kind's (OnControlMessage).
   bool OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) final;
   void OnDestroyed(HWND h) override;
+  Dialogs& ErrorBox() const override;
 
  protected:
   // The kind's handling of a message to its windows before the control's
@@ -96,6 +101,9 @@ class ControlView : public MessageTarget {
 
 // The view of a model's kind.
 std::unique_ptr<ControlView> MakeControlView(FormWindow& window, Control& model);
+
+// The height of a list box's and a combo box's items, in layout units.
+constexpr int kListItemHeight = 12;
 
 // The modifier keys held now.
 ShiftState CurrentShift();

@@ -13,6 +13,9 @@ namespace {
 constexpr wchar_t kEditClass[] = L"TEdit";
 WNDPROC g_editProc = nullptr;
 
+// The system's edit procedure under the class name "TEdit": nothing of the
+// program runs here (the view's own procedure, in front, ends in the
+// backstop).
 LRESULT CALLBACK TEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return CallWindowProcW(g_editProc, h, msg, wp, lp);
 }

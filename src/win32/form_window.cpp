@@ -41,7 +41,7 @@ FormWindow::FormWindow(HINSTANCE instance, Form& form, FormWindowOptions options
   if (options_.sizable) style |= WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
   else exStyle |= WS_EX_DLGMODALFRAME;
 
-  if (options_.mainMenu) menus_.Build(*options_.mainMenu, options_.contextMenus, *this);
+  menus_.Build(options_.mainMenu, form_);
 
   int width = form_.Width(), height = form_.Height();
   if (options_.clientSized) {
@@ -55,13 +55,13 @@ FormWindow::FormWindow(HINSTANCE instance, Form& form, FormWindowOptions options
   hwnd_ = CreateWindowExW(exStyle, options_.className, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, width,
                           height, owner, menus_.Bar(), instance, this);
   if (!hwnd_) throw UserError("ウィンドウを作成できません");
+  menus_.SetWindow(hwnd_);
   if (const int own = static_cast<int>(GetDpiForWindow(hwnd_)); own > 0 && own != dpi_) {
     dpi_ = own;
     form_.SetDpi(dpi_);
-    // No window has the first font yet.
-    if (HFONT first = MakeFont()) DeleteObject(first);
+    MakeFont();  // no window has the first font yet: it goes at once
   }
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
 
   // The frame's real size, so the model lays out the real client area.
   RECT wr, cr;
@@ -79,8 +79,8 @@ FormWindow::FormWindow(HINSTANCE instance, Form& form, FormWindowOptions options
 }
 
 FormWindow::~FormWindow() {
+  // The windows go first; the font (font_) after them.
   if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
-  if (font_) DeleteObject(font_);
 }
 
 void FormWindow::CreateChildren(Control& parent, HWND parentHwnd) {
@@ -99,35 +99,30 @@ ControlView* FormWindow::ViewOf(const Component& c) const {
   return it == viewOf_.end() ? nullptr : it->second;
 }
 
-HFONT FormWindow::MakeFont() {
+OwnedFont FormWindow::MakeFont() {
   // "ＭＳ Ｐゴシック", 12 pixels high at 96 DPI, Shift-JIS character set.
   HFONT font = CreateFontW(-S(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"ＭＳ Ｐゴシック");
-  if (!font) return nullptr;
-  // The old font is the caller's to delete, once no window uses it.
-  HFONT old = font_;
-  font_ = font;
+  if (!font) return {};
+  // The old font is the caller's, to let go once no window uses it.
+  OwnedFont old(font_.Release());
+  font_.Reset(font);
   return old;
 }
 
 SIZE FormWindow::TextSize(HWND h, const std::wstring& text) const {
-  HDC dc = GetDC(h);
-  HGDIOBJ old = SelectObject(dc, font_);
+  FontDC dc(h, font_.Get());
   SIZE sz{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &sz);
-  SelectObject(dc, old);
-  ReleaseDC(h, dc);
+  GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &sz);
   sz.cx += S(2);
   return sz;
 }
 
 int FormWindow::WrappedTextHeight(HWND h, const std::wstring& text, int width) const {
-  HDC dc = GetDC(h);
-  HGDIOBJ old = SelectObject(dc, font_);
+  FontDC dc(h, font_.Get());
   RECT r{0, 0, width, 0};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
-  SelectObject(dc, old);
-  ReleaseDC(h, dc);
+  DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &r,
+            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
   return r.bottom - r.top;
 }
 
@@ -136,14 +131,19 @@ void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   // the grid's columns and rows, the status bar's panels.
   dpi_ = dpi;
   form_.SetDpi(dpi);
-  HFONT old = MakeFont();
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   {
-    Quiet q(*this);
+    Quiet q(*this);  // the controls' notifications meanwhile are not the user's
+    {
+      OwnedFont old = MakeFont();
+      SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+      for (auto& view : views_) {
+        if (view->Hwnd()) SetFont(view->Hwnd(), font_.Get());
+      }
+      // Every window has the new font now, the form's own included: the old
+      // one goes here, before anything that could fail.
+    }
     for (auto& view : views_) {
-      if (!view->Hwnd()) continue;
-      SetFont(view->Hwnd(), font_);
-      view->OnDpiChanged();
+      if (view->Hwnd()) view->OnDpiChanged();
     }
   }
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
@@ -151,8 +151,6 @@ void FormWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   OnSize();
   for (auto& view : views_) view->ApplyBounds();
   InvalidateRect(hwnd_, nullptr, TRUE);
-  // Every window has the new font now, the form's own included.
-  if (old) DeleteObject(old);
 }
 
 void FormWindow::ApplyFormBounds() {
@@ -164,74 +162,6 @@ void FormWindow::ApplyFormBounds() {
   }
 }
 
-void FormWindow::Changed(Component& component, Change what, int index) {
-  switch (what) {
-    case Change::Close:
-      SendMessageW(hwnd_, WM_CLOSE, 0, 0);
-      return;
-    case Change::ShowModal:
-      RunModal();
-      return;
-    case Change::Show:
-      ShowModeless();
-      return;
-    case Change::Attention:
-      FlashIfBehind();
-      return;
-    default:
-      break;
-  }
-  if (auto* item = dynamic_cast<MenuItem*>(&component)) {
-    menus_.Apply(*item, hwnd_);
-    return;
-  }
-  if (&component == &form_) {
-    Quiet q(*this);
-    if (what == Change::Bounds) ApplyFormBounds();
-    else ApplyCommonChange(hwnd_, form_, what);
-    return;
-  }
-  ControlView* view = ViewOf(component);
-  if (!view || !view->Hwnd()) return;
-  if (batching_ > 0 && view->Hold(what, index)) {
-    // Held back until the handler has ended; the model stays the truth.
-    if (std::find(held_.begin(), held_.end(), view) == held_.end()) held_.push_back(view);
-    return;
-  }
-  Quiet q(*this);
-  view->Apply(what, index);
-}
-
-void FormWindow::RunBatched(const std::function<void()>& handler) {
-  // Flushed on the way out, before an error's message box is shown.
-  struct Flusher {
-    FormWindow& window;
-    ~Flusher() {
-      if (--window.batching_ != 0) return;
-      try {
-        window.Flush();
-      } catch (...) {  // out of memory for a text: the windows catch up with the next change
-      }
-    }
-  };
-  ++batching_;
-  Run([&] {
-    Flusher flusher{*this};
-    handler();
-  });
-}
-
-void FormWindow::Flush() {
-  if (held_.empty()) return;
-  auto held = std::move(held_);
-  held_.clear();
-  Quiet q(*this);
-  for (auto& view : views_) view->BeforeFlush();
-  for (ControlView* view : held) {
-    if (view->Hwnd()) view->FlushHeld(held);
-  }
-}
-
 LRESULT CALLBACK FormWindow::FormProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) {
     auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
@@ -240,7 +170,9 @@ LRESULT CALLBACK FormWindow::FormProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   }
   auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(h, GWLP_USERDATA));
   if (!self) return DefWindowProcW(h, msg, wp, lp);
-  return self->HandleFormMessage(msg, wp, lp);
+  // Whatever a message reaches (a grid's text request, a resize and the
+  // layout's events, a command) ends here: never in the system.
+  return Backstop(self->dialogs_, [&] { return self->HandleFormMessage(msg, wp, lp); });
 }
 
 LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -260,7 +192,9 @@ LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
       OnDpiChanged(HIWORD(wp), *reinterpret_cast<RECT*>(lp));
       return 0;
     case WM_TIMER:
-      OnTimer(wp);
+      // The form's own timer: the paint pause's end. (The program's timers
+      // are the platform's, ThreadTimers.)
+      if (wp == kPaintPauseTimer) EndPaintPause();
       return 0;
     case WM_ACTIVATEAPP:
       if (wp) StopFlashing();
@@ -306,59 +240,6 @@ LRESULT FormWindow::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     default:
       return DefWindowProcW(hwnd_, msg, wp, lp);
-  }
-}
-
-void FormWindow::FlashIfBehind() {
-  if (flashing_) return;  // flashing already, until the program comes forward
-  DWORD pid = 0;
-  if (HWND front = GetForegroundWindow()) GetWindowThreadProcessId(front, &pid);
-  if (pid == GetCurrentProcessId()) return;
-  FLASHWINFO flash = {sizeof flash, TaskbarWindow(), FLASHW_TRAY | FLASHW_TIMERNOFG, 0, 0};
-  FlashWindowEx(&flash);
-  flashing_ = true;
-}
-
-void FormWindow::StopFlashing() {
-  // The system stops a flash of FLASHW_TIMERNOFG itself when the window
-  // comes forward; said once more, so that a desktop that only shows the
-  // request (an X window manager's "demands attention" under Wine) ends it too.
-  if (!flashing_) return;
-  flashing_ = false;
-  FLASHWINFO flash = {sizeof flash, TaskbarWindow(), FLASHW_STOP, 0, 0};
-  FlashWindowEx(&flash);
-}
-
-void FormWindow::RestoreFocus() {
-  HWND target = focused_;
-  if (!target || !IsWindow(target) || !IsChild(hwnd_, target) || !IsWindowVisible(target) ||
-      !IsWindowEnabled(target)) {
-    target = FirstControl();
-  }
-  if (target && GetFocus() != target) SetFocus(target);
-}
-
-HWND FormWindow::FirstControl() const {
-  // The first control of the tab order that is shown, enabled and a tab
-  // stop (the panels and group boxes are containers: searched inside).
-  HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
-  return first && first != hwnd_ && IsChild(hwnd_, first) ? first : nullptr;
-}
-
-void FormWindow::FocusFirstControl() {
-  HWND first = FirstControl();
-  if (!first) return;
-  SetFocus(first);
-  // A text field's text is selected, to be typed over.
-  auto it = controls_.find(first);
-  if (it != controls_.end() && it->second->Model().GetKind() == Kind::Edit) EditSelectAll(first);
-}
-
-void FormWindow::OnTimer(UINT_PTR id) {
-  // Only the views' own timers (the grid's paint pause): the form's timers
-  // are the platform's (ThreadTimers).
-  for (auto& view : views_) {
-    if (view->OnTimer(id)) return;
   }
 }
 
@@ -426,7 +307,7 @@ bool FormWindow::ShowContextMenu(HWND target, LPARAM lp) {
   // the owner is brought to the front first, as the system's own context
   // menus are.
   SetForegroundWindow(hwnd_);
-  return menus_.ShowContext(it->second->Model(), pt, hwnd_);
+  return menus_.ShowContext(it->second->Model(), pt);
 }
 
 }  // namespace horone::win32

@@ -16,6 +16,7 @@
 #include "ports/ports.h"
 #include "widgets/widgets.h"
 #include "win32/guarded.h"
+#include "win32/handles.h"
 #include "win32/menus.h"
 
 namespace horone::win32 {
@@ -24,8 +25,7 @@ class ControlView;
 
 struct FormWindowOptions {
   const wchar_t* className = L"";
-  const Menu* mainMenu = nullptr;
-  std::vector<std::pair<const Control*, const Menu*>> contextMenus;
+  const Menu* mainMenu = nullptr;  // the menu bar's; the controls name their context menus (Control::PopupMenu)
   bool sizable = true;
   bool clientSized = false;  // the form's size is its client area (a dialog)
   HWND owner = nullptr;
@@ -56,7 +56,7 @@ class FormWindow : public ViewSink {
   // --- for the control views ---
   HINSTANCE Instance() const { return instance_; }
   HICON Icon() const { return options_.icon; }
-  HFONT Font() const { return font_; }
+  HFONT Font() const { return font_.Get(); }
   int S(int v) const { return MulDiv(v, dpi_, 96); }  // layout units to pixels
   int Unscaled(int px) const { return MulDiv(px, 96, dpi_); }  // pixels to layout units
   Rect Scaled(const Rect& r) const { return {S(r.left), S(r.top), S(r.width), S(r.height)}; }
@@ -65,10 +65,16 @@ class FormWindow : public ViewSink {
   // words within `width` pixels.
   int WrappedTextHeight(HWND h, const std::wstring& text, int width) const;
   void Run(const std::function<void()>& handler) { Guarded(dialogs_, handler); }
+  // Where the errors of the form's handlers are shown.
+  Dialogs& ErrorBox() const { return dialogs_; }
   // Runs a handler whose grid and status-bar changes reach the windows
   // together once it has ended: one item count, one redraw of the changed
   // rows, one auto-scroll and one text per panel, however many the model made.
   void RunBatched(const std::function<void()>& handler);
+  // Whether the painting of the views flushed last is paused (a burst of
+  // chat lines): what would only show (the current row's selection and
+  // scroll) may wait for the pause's end.
+  bool PaintPaused() const { return paintPaused_; }
   // While a Quiet lives, the controls' notifications are the program's own
   // changes, not the user's, and raise no events.
   class Quiet {
@@ -101,7 +107,6 @@ class FormWindow : public ViewSink {
   void ApplyFormBounds();
   void OnCommand(WPARAM wp, LPARAM lp);
   LRESULT OnNotify(NMHDR* hdr);
-  void OnTimer(UINT_PTR id);
   void OnCtlColor(HDC dc, HWND control);
   void OnSize();
   void OnDpiChanged(int dpi, const RECT& suggested);
@@ -117,9 +122,16 @@ class FormWindow : public ViewSink {
   HWND FirstControl() const;
   void FocusFirstControl();
   // A new font at the window's DPI; returns the one it replaces, for the
-  // caller to delete once no window uses it.
-  HFONT MakeFont();
+  // caller to let go once no window uses it.
+  OwnedFont MakeFont();
+  // form_flush.cpp: the held changes applied together; flushes closer
+  // together than kBurstMs pause the painting of the views flushed (the
+  // grid and the status bar with it) until kRedrawMs after the pause began
+  // (the form's timer, or the next flush when a stream of sent messages
+  // leaves no room for WM_TIMER).
   void Flush();
+  void BeginPaintPause(const std::vector<ControlView*>& held, ULONGLONG now);
+  void EndPaintPause();
   // window_show.cpp: the modal and modeless boxes.
   void RunModal();
   void ShowModeless();
@@ -132,12 +144,20 @@ class FormWindow : public ViewSink {
   Menus menus_;
   HWND hwnd_ = nullptr;
   HWND focused_ = nullptr;  // the control that had the focus last
-  HFONT font_ = nullptr;
+  OwnedFont font_;
   std::vector<std::unique_ptr<ControlView>> views_;
   std::unordered_map<const Component*, ControlView*> viewOf_;
   std::unordered_map<HWND, ControlView*> controls_;
   std::vector<ControlView*> held_;  // views holding changes while a batched handler runs
   int batching_ = 0;
+  // The paint pause.
+  static constexpr UINT_PTR kPaintPauseTimer = 1;
+  static constexpr ULONGLONG kBurstMs = 50;
+  static constexpr UINT kRedrawMs = 100;
+  bool paintPaused_ = false;
+  std::vector<ControlView*> paused_;  // the views whose painting is paused
+  ULONGLONG lastBurst_ = 0;           // the last flush of a view that pauses painting
+  ULONGLONG pauseStart_ = 0;
   int quiet_ = 0;
   int dpi_ = 96;
   bool modal_ = false;

@@ -2,16 +2,15 @@
 // report view, full-row select, grid lines). The header shows row 0, the
 // items are rows 1..., every cell's text is fetched on demand
 // (LVN_GETDISPINFO), so a log of a million rows costs nothing to draw; a
-// hidden column (-1) is width 0. Everything about the grid is here:
+// hidden column (-1) is width 0. Everything about the grid is here, in
+// three rooms: grid_view.cpp (the model's changes, the list view's
+// notifications), grid_paint.cpp (custom draw), grid_input.cpp (keys,
+// mouse, the header):
 //
 //  - Changes held back while a chat line is handled (Hold, FlushHeld): one
 //    item count, one redraw of the changed rows, one current row a line.
-//  - The paint pause during bursts: flushes closer together than kBurstMs
-//    turn the painting of the grid and of the status bar flushed with it
-//    off; they paint again kRedrawMs after the pause began (a timer, or the
-//    next flush when a stream of sent messages leaves no room for WM_TIMER).
-//    Item count and panel texts are set at once meanwhile, so what other
-//    programs read stays right.
+//  - Its flushes close together pause the painting (the form's paint pause,
+//    form_window.h: PausesPainting).
 //  - The deferred current row: during a pause the selection, focus and
 //    scroll to the current row (a few notifications and a scroll-bar update
 //    each) wait for the pause's end, or for anyone to ask the list view for
@@ -34,25 +33,24 @@
 #include <string>
 
 #include "win32/control_view.h"
+#include "win32/handles.h"
 
 namespace horone::win32 {
 
 class GridView : public ControlView {
  public:
   GridView(FormWindow& window, StringGrid& model) : ControlView(window, model), grid_(model) {}
-  ~GridView() override;
 
   void Apply(Change what, int index) override;
   bool Hold(Change what, int index) override;
-  void BeforeFlush() override;
-  void FlushHeld(const std::vector<ControlView*>& held) override;
+  void FlushHeld() override;
+  bool PausesPainting() const override { return true; }
+  void ResumePainting() override;
   LRESULT OnNotify(NMHDR* hdr) override;
-  bool OnTimer(UINT_PTR id) override;
   void OnDpiChanged() override;
   bool OnControlMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
   // A notification of the list view's header; true when it goes no further.
   bool OnHeaderNotify(const NMHEADERW& change, LRESULT& result);
-  void OnDestroyed(HWND h) override;
 
  protected:
   CreateArgs Args() const override;
@@ -77,12 +75,13 @@ class GridView : public ControlView {
   // the selection's colours, rows marked by an alert in their own.
   LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw);
   void DrawCell(HDC dc, int item, int col);
-  void EndPause();
   void ApplyDeferred();
-  UINT_PTR PauseTimer() const { return reinterpret_cast<UINT_PTR>(this); }
+
+  // The space between a cell's left edge and its text, in the layout's pixels.
+  static constexpr int kCellMargin = 2;
 
   StringGrid& grid_;
-  HIMAGELIST rowHeightImages_ = nullptr;
+  OwnedImageList rowHeightImages_;  // sets the rows' height; the list view shares it
   std::array<bool, StringGrid::kColumns> dragged_{};  // the user dragged the column's width since the program set it
   std::wstring cellBuffer_;  // text handed to the list view for one cell
   int selectedItem_ = -1;    // the item selected last, by the program or the user
@@ -94,11 +93,7 @@ class GridView : public ControlView {
   bool heldRowCount_ = false;
   bool heldCurrentRow_ = false;
   int heldFirstRow_ = 0, heldLastRow_ = -1;  // rows whose cells changed
-  // The paint pause.
-  bool paused_ = false;
-  HWND pausedBar_ = nullptr;
-  ULONGLONG lastFlush_ = 0;
-  ULONGLONG pauseStart_ = 0;
+  // The current row waits for the form's paint pause to end.
   bool deferredCurrentRow_ = false;
   // A marked row's colours, taken at the start of each paint.
   COLORREF markedText_ = 0, markedBack_ = 0;

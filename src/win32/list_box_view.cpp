@@ -8,20 +8,16 @@
 
 namespace horone::win32 {
 
-namespace {
-constexpr int kItemHeight = 12;  // layout units
-}  // namespace
-
 CreateArgs ListBoxView::Args() const {
   return {WC_LISTBOXW, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | LBS_HASSTRINGS, WS_EX_CLIENTEDGE};
 }
 
 void ListBoxView::Created() {
-  ListBoxSetItemHeight(hwnd_, window_.S(kItemHeight));
+  ListBoxSetItemHeight(hwnd_, window_.S(kListItemHeight));
   Fill();
 }
 
-void ListBoxView::OnDpiChanged() { ListBoxSetItemHeight(hwnd_, window_.S(kItemHeight)); }
+void ListBoxView::OnDpiChanged() { ListBoxSetItemHeight(hwnd_, window_.S(kListItemHeight)); }
 
 void ListBoxView::Fill() {
   FormWindow::Quiet q(window_);

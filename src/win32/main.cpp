@@ -5,12 +5,14 @@
 
 #include <memory>
 
+#include "app/about_box.h"
 #include "app/form2.h"
 #include "win32/chat_courier.h"
 #include "win32/ports_win32.h"
 #include "win32/text_win32.h"
 #include "win32/application_window.h"
 #include "win32/form_window.h"
+#include "win32/handles.h"
 
 using namespace horone;
 using namespace horone::win32;
@@ -21,7 +23,7 @@ constexpr wchar_t kMutexName[] = L"horone";
 
 // The ports of the running program.
 struct Win32Platform {
-  explicit Win32Platform(HINSTANCE instance) : courier(instance) {}
+  explicit Win32Platform(HINSTANCE instance) : timers(dialogs), courier(instance, dialogs) {}
   Desktop desktop;
   SystemClock clock;
   UserLocale locale;
@@ -41,19 +43,18 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   InitCommonControlsEx(&icc);
   FormWindow::RegisterClasses(instance);
 
-  auto icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
-  auto smallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
+  // Declared before the windows that show them, so they go after them.
+  const OwnedIcon iconOwner(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0)));
+  const OwnedIcon smallIconOwner(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0)));
+  const HICON icon = iconOwner.Get(), smallIcon = smallIconOwner.Get();
 
-  p.timers.SetGuard([&p](const std::function<void()>& due) { Guarded(p.dialogs, due); });
-  p.courier.SetGuard([&p](const std::function<void()>& returned) { Guarded(p.dialogs, returned); });
   // The application's window: titled "ホロネ", it carries the taskbar
   // button and owns the main window.
-  ApplicationWindow application(instance, L"ホロネ", icon, smallIcon);
+  ApplicationWindow application(instance, kProgramTitle, icon, smallIcon, p.dialogs);
   TForm2 form(p.platform);
   FormWindowOptions options;
   options.className = L"TForm2";
   options.mainMenu = &form.MainMenu1;
-  options.contextMenus = {{&form.StringGrid1, &form.PopupMenu1}, {&form.ListBox1, &form.PopupMenu2}};
   options.icon = icon;
   options.smallIcon = smallIcon;
   options.application = application.Hwnd();
@@ -63,7 +64,8 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   p.clipboard.SetOwner(mainView.Hwnd());
   p.pump.SetDialogWindow(mainView.Hwnd());
 
-  Guarded(p.dialogs, [&] { form.FormCreate(); });
+  // The form's create event, once its window exists.
+  if (form.onCreate) Guarded(p.dialogs, form.onCreate);
 
   TAboutBox about;
   FormWindowOptions aboutOptions;
@@ -102,12 +104,11 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  if (HANDLE running = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kMutexName)) {
-    (void)running;  // closed by the system at the end of the process
-    MessageBoxW(nullptr, L"ホロネは既に実行されています！", L"ホロネ", MB_OK);
+  if (const OwnedHandle running{OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kMutexName)}) {
+    MessageBoxW(nullptr, L"ホロネは既に実行されています！", kProgramTitle, MB_OK);
     return 0;
   }
-  HANDLE mutex = CreateMutexW(nullptr, TRUE, kMutexName);
+  const OwnedHandle mutex{CreateMutexW(nullptr, TRUE, kMutexName)};
 
   // Ports live outside the guarded part, so that an error escaping start-up
   // can still be shown.
@@ -116,8 +117,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     p = std::make_unique<Win32Platform>(instance);
     RunApplication(instance, *p);
   } catch (const std::exception& e) {
-    MessageBoxW(nullptr, Widen(e.what()).c_str(), L"ホロネ", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, Widen(e.what()).c_str(), kProgramTitle, MB_OK | MB_ICONERROR);
   }
-  if (mutex) ReleaseMutex(mutex);
+  if (mutex) ReleaseMutex(mutex.Get());
   return 0;
 }

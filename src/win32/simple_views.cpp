@@ -35,7 +35,9 @@ LRESULT FillWithFace(HWND h, HDC dc) {
 }
 
 // Panels draw their bevel and pass their children's notifications on to the
-// form, which handles every control of the window.
+// form, which handles every control of the window. No handler of the
+// program runs here but through the form's procedure, which ends in the
+// backstop (guarded.h).
 LRESULT CALLBACK PanelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (IsChildReport(msg) || msg == WM_CONTEXTMENU) {
     // Straight to the form's procedure: a list view asks its parent for

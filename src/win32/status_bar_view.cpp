@@ -50,7 +50,7 @@ bool StatusBarView::Hold(Change what, int index) {
   return true;
 }
 
-void StatusBarView::FlushHeld(const std::vector<ControlView*>&) {
+void StatusBarView::FlushHeld() {
   auto panels = std::move(heldPanels_);
   heldPanels_.clear();
   for (int i : panels) {

@@ -1,6 +1,7 @@
 // The status bar view: panels of the model's widths and texts. While a chat
 // line is handled its texts are held back and set once each (FlushHeld);
-// the grid view pauses its painting together with the grid's (grid_view.h).
+// flushed with the grid, its painting pauses with the grid's (the form's
+// paint pause, form_window.h).
 #pragma once
 
 #include <vector>
@@ -14,7 +15,7 @@ class StatusBarView : public ControlView {
   StatusBarView(FormWindow& window, StatusBar& model) : ControlView(window, model), bar_(model) {}
   void Apply(Change what, int index) override;
   bool Hold(Change what, int index) override;
-  void FlushHeld(const std::vector<ControlView*>& held) override;
+  void FlushHeld() override;
   void OnDpiChanged() override { SyncParts(); }
 
  protected:

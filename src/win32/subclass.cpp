@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "win32/guarded.h"
+
 namespace horone::win32 {
 
 namespace {
@@ -35,9 +37,11 @@ LRESULT CALLBACK ControlProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     sub.target->OnDestroyed(h);
     return CallWindowProcW(sub.original, h, msg, wp, lp);
   }
-  LRESULT result = 0;
-  if (sub.target->OnMessage(h, msg, wp, lp, result)) return result;
-  return CallWindowProcW(sub.original, h, msg, wp, lp);
+  return Backstop(sub.target->ErrorBox(), [&] {
+    LRESULT result = 0;
+    if (sub.target->OnMessage(h, msg, wp, lp, result)) return result;
+    return CallWindowProcW(sub.original, h, msg, wp, lp);
+  });
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 
 #include <windows.h>
 
+#include "ports/ports.h"
+
 namespace horone::win32 {
 
 // What the view's procedure hands a control's messages to.
@@ -32,6 +34,8 @@ class MessageTarget {
   virtual bool OnMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) = 0;
   // `h` is being destroyed; its original procedure is back in place.
   virtual void OnDestroyed(HWND h) = 0;
+  // Where an error out of OnMessage is shown (the backstop, guarded.h).
+  virtual Dialogs& ErrorBox() const = 0;
 };
 
 // Puts the view's procedure in front of `h`'s own, handing its messages to

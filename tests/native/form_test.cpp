@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "app/about_box.h"
 #include "base/integer.h"
 #include "base/text.h"
 #include "fakes.h"
@@ -98,6 +99,24 @@ struct CreationLog {
     f.FormCreate();
   }
 };
+
+// Which control opens which context menu is the layout's: the grid the log's
+// menu, the watch list the whisper menu, no other control any.
+void CollectPopupMenus(const Control& parent, std::vector<std::pair<std::string, const Menu*>>& found) {
+  for (const Control* c : parent.Children()) {
+    if (c->PopupMenu()) found.emplace_back(c->Name(), c->PopupMenu());
+    CollectPopupMenus(*c, found);
+  }
+}
+
+TEST(Creation, TheGridOpensPopupMenu1AndTheWatchListPopupMenu2) {
+  Harness h;
+  TForm2& f = h.Start();
+  std::vector<std::pair<std::string, const Menu*>> found;
+  CollectPopupMenus(f, found);
+  EXPECT_EQ(found, (std::vector<std::pair<std::string, const Menu*>>{{"StringGrid1", &f.PopupMenu1},
+                                                                     {"ListBox1", &f.PopupMenu2}}));
+}
 
 TEST(Creation, AppliesTheSwitchesInOrderWithAllOnAndAllOff) {
   struct State {

@@ -1,4 +1,4 @@
-// ホロネ's game desktop port (src/win32/ports_win32.cpp) against the stand-in
+// ホロネ's game desktop port (src/win32/game_desktop.cpp) against the stand-in
 // game client, run in its ANSI mode by the ctest entries that set
 // HORONE_GAME_ANSI=1: the texts read from the game's windows and the text put
 // into its chat input are exactly the code page 932 bytes, whatever ホロネ's
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "horone_app.h"
-#include "win32/ports_win32.h"
+#include "win32/game_desktop.h"
 
 namespace horonetest {
 namespace {
