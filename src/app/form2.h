@@ -203,12 +203,12 @@ class TForm2 : public Form {
 
   // The subsystems.
   DailyLog dailyLog_{platform_, StatusBar1};
-  ChatIntake intake_{platform_, ListBox1, StringGrid1, StatusBar1, dailyLog_,
-                     {LogAllUsers, LogToDailyFiles, AutoScrollLog}};
   WatchList watchList_{platform_, ListBox1, UserListBuffer};
+  ChatIntake intake_{platform_, watchList_, StringGrid1, StatusBar1, dailyLog_,
+                     {LogAllUsers, LogToDailyFiles, AutoScrollLog}};
   SentMessages sentMessages_{platform_, ComboBox1, MessageHistory};
   AutoSpectate spectate_{platform_, N3};
-  Alerts alerts_{platform_, ListBox1, LogAllUsers};
+  Alerts alerts_{platform_, watchList_};
   // The lists the Exit command running now wrote beside their stored files.
   std::vector<SetAside> setAside_;
   // Says in one box where the lists in setAside_ went.

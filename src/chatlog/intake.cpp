@@ -64,7 +64,7 @@ void ChatIntake::Take(const std::string& text) {
   bar_.SetPanelText(status_panel::kUser, user);
   bar_.SetPanelText(status_panel::kContent, content);
 
-  if (!switches_.logAllUsers && !watchList_.ContainsEqual(user)) return;
+  if (!switches_.logAllUsers && !watchList_.Watches(user)) return;
 
   ++LoggedRows;
   const int r = LoggedRows;

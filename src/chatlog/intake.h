@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "chatlog/daily_log.h"
+#include "lists/watch_list.h"
 #include "ports/ports.h"
 #include "widgets/controls.h"
 #include "widgets/string_grid.h"
@@ -33,7 +34,7 @@ struct IntakeSwitches {
 
 class ChatIntake {
  public:
-  ChatIntake(Platform& platform, const ListBox& watchList, StringGrid& grid, StatusBar& bar, DailyLog& dailyLog,
+  ChatIntake(Platform& platform, WatchList& watchList, StringGrid& grid, StatusBar& bar, DailyLog& dailyLog,
              IntakeSwitches switches)
       : platform_(platform), watchList_(watchList), grid_(grid), bar_(bar), dailyLog_(dailyLog), switches_(switches) {}
 
@@ -46,7 +47,7 @@ class ChatIntake {
 
  private:
   Platform& platform_;
-  const ListBox& watchList_;
+  WatchList& watchList_;
   StringGrid& grid_;
   StatusBar& bar_;
   DailyLog& dailyLog_;

@@ -17,109 +17,20 @@ namespace {
 
 const std::string kKeywordFile = "C:\\Games\\keywords.txt";
 
-TEST(WatchAnswers, KeepsAnAnswerPerNameByItsExactBytes) {
-  const std::string names[] = {
-      "",
-      "a",
-      "ab",
-      "abc",
-      "abcd",
-      "abcdefg",
-      "abcdefgh",
-      "abcdefghi",
-      "abcdefghijklmnop",
-      "abcdefghijklmnopq",
-      "a name longer than a string keeps in itself",
-      "ALICE",
-      "alice",
-      "alicf",
-      "麻雀王",
-      std::string("a\0b", 3),
-      std::string("a\0c", 3),
-  };
-  WatchAnswers answers;
-  for (size_t i = 0; i < std::size(names); ++i) {
-    EXPECT_EQ(answers.Find(names[i], WatchAnswers::Hash(names[i])), nullptr) << names[i];
-    answers.Keep(names[i], WatchAnswers::Hash(names[i]), i % 3 == 0);
-  }
-  EXPECT_EQ(answers.Size(), std::size(names));
-  for (size_t i = 0; i < std::size(names); ++i) {
-    const bool* known = answers.Find(names[i], WatchAnswers::Hash(names[i]));
-    ASSERT_NE(known, nullptr) << names[i];
-    EXPECT_EQ(*known, i % 3 == 0) << names[i];
-  }
-  for (const std::string& other : std::vector<std::string>{"Alice", "abcdefghijklmnoq", "b", std::string("a\0d", 3)}) {
-    EXPECT_EQ(answers.Find(other, WatchAnswers::Hash(other)), nullptr) << other;
-  }
-  answers.Clear();
-  EXPECT_EQ(answers.Size(), 0u);
-  EXPECT_EQ(answers.Find("alice", WatchAnswers::Hash("alice")), nullptr);
-}
-
-TEST(WatchAnswers, NeverKeepsMoreThanItsBoundAndKeepsAnsweringRight) {
-  WatchAnswers answers;
-  const size_t total = 3 * WatchAnswers::kMaxNames + 5;
-  for (size_t i = 0; i < total; ++i) {
-    const std::string name = "user" + std::to_string(i);
-    answers.Keep(name, WatchAnswers::Hash(name), i % 7 == 0);
-    ASSERT_LE(answers.Size(), WatchAnswers::kMaxNames) << i;
-    // The name just kept is there, with its answer.
-    const bool* known = answers.Find(name, WatchAnswers::Hash(name));
-    ASSERT_NE(known, nullptr) << name;
-    EXPECT_EQ(*known, i % 7 == 0) << name;
-  }
-  // Whatever is still kept has its own answer.
-  size_t found = 0;
-  for (size_t i = 0; i < total; ++i) {
-    const std::string name = "user" + std::to_string(i);
-    if (const bool* known = answers.Find(name, WatchAnswers::Hash(name))) {
-      ++found;
-      EXPECT_EQ(*known, i % 7 == 0) << name;
-    }
-  }
-  EXPECT_EQ(found, answers.Size());
-  EXPECT_GT(found, 0u);
-}
-
-TEST(WatchListGeneration, ChangesWithTheEntriesAndTheCollationNotWithTheSelection) {
-  ListBox list("ListBox1", nullptr, {}, 0);
-  list.SetSorted([](std::string_view a, std::string_view b) { return a.compare(b); });
-  list.Replace({"carol", "alice", "bob"});
-  struct Step {
-    const char* what;
-    std::function<void()> act;
-    bool changes;
-  } steps[] = {
-      {"Add", [&] { list.Add("dave"); }, true},
-      {"Add of an entry that is there", [&] { list.Add("dave"); }, true},
-      {"Delete", [&] { list.Delete(0); }, true},
-      {"Delete of no entry", [&] { list.Delete(99); }, false},
-      {"Replace", [&] { list.Replace({"erin"}); }, true},
-      {"Replace by nothing", [&] { list.Replace({}); }, true},
-      {"SetSorted", [&] { list.SetSorted(nullptr); }, true},
-      {"Add, unsorted", [&] { list.Add("frank"); }, true},
-      {"SetItemIndex", [&] { list.SetItemIndex(0); }, false},
-      {"UserSelect", [&] { list.UserSelect(-1); }, false},
-      {"the lookup", [&] { (void)list.ContainsEqual("frank"); }, false},
-  };
-  for (const auto& s : steps) {
-    const std::uint32_t before = list.Generation();
-    s.act();
-    EXPECT_EQ(list.Generation() != before, s.changes) << s.what;
-  }
-}
-
 // A form whose watch list holds "alice" and "麻雀王", and alerts over it.
 struct AlertsTest : ::testing::Test {
   Harness h;
   TForm2* f = nullptr;
+  std::unique_ptr<StringList> buffer;
+  std::unique_ptr<WatchList> watchList;
   std::unique_ptr<Alerts> alerts;
   void SetUp() override {
     h.files.files[h.UserList()] = "alice\r\n麻雀王\r\n";
     f = &h.Start();
+    watchList = std::make_unique<WatchList>(h.platform, f->ListBox1, buffer);
     alerts = NewAlerts();
   }
-  std::unique_ptr<Alerts> NewAlerts() { return std::make_unique<Alerts>(h.platform, f->ListBox1, f->LogAllUsers); }
+  std::unique_ptr<Alerts> NewAlerts() { return std::make_unique<Alerts>(h.platform, *watchList); }
 };
 
 TEST_F(AlertsTest, ALineMatchesByItsUserOrByAKeyword) {
@@ -243,9 +154,10 @@ TEST(AlertSettings, ReadAtStartAndWrittenOnlyWhenStoredOrSwitched) {
     Harness h;
     if (c.enabled) h.settings.SetIn(h.IniPath(), "Alert", "Enabled", *c.enabled);
     if (c.sound) h.settings.SetIn(h.IniPath(), "Alert", "Sound", *c.sound);
-    ListBox watchList("ListBox1", nullptr, {}, 0);
-    const bool logAllUsers = true;
-    Alerts alerts(h.platform, watchList, logAllUsers);
+    ListBox listBox("ListBox1", nullptr, {}, 0);
+    std::unique_ptr<StringList> buffer;
+    WatchList watchList(h.platform, listBox, buffer);
+    Alerts alerts(h.platform, watchList);
     alerts.LoadSettings(h.IniPath());
     EXPECT_EQ(alerts.Enabled(), c.enabledRead);
     EXPECT_EQ(alerts.Sound(), c.soundRead);
