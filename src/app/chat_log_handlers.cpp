@@ -29,9 +29,8 @@ void TForm2::N1Click() { CopyCellToClipboard(log_column::kUser, "ユーザ名");
 void TForm2::N2Click() { CopyCellToClipboard(log_column::kContent, "内容"); }
 
 void TForm2::DailyLog1Click() {
-  DailyLog1.SetChecked(!DailyLog1.Checked());
-  LogToDailyFiles = DailyLog1.Checked();
-  dailyLog_.UserSwitched();
+  dailyLog_.UserSetEnabled(!dailyLog_.Enabled());
+  DailyLog1.SetChecked(dailyLog_.Enabled());
 }
 
 // Find: Ctrl+F in the grid or the context menu's "検索..." opens the find

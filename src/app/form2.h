@@ -113,6 +113,8 @@ class TForm2 : public Form {
   void SaveLogSettings();
 
   void SetAboutBox(TAboutBox* box) { aboutBox_ = box; }
+  // The daily log files: their switch and folder.
+  const DailyLog& DailyLogFiles() const { return dailyLog_; }
 
   // Components, in the layout's order.
   Panel Panel1;
@@ -178,10 +180,6 @@ class TForm2 : public Form {
   std::int32_t SelectedRow = 0;
   std::string FormWidthText;
   std::string FormHeightText;
-  // Section "Log": every logged row also goes to the day's file in the folder
-  // (as stored: code page 932, relative to the program's folder).
-  bool LogToDailyFiles = false;
-  std::string LogFolderText;
 
   // The find box and the keyword window, rendered beside the main window.
   TFindBox FindBox;
@@ -205,7 +203,7 @@ class TForm2 : public Form {
   DailyLog dailyLog_{platform_, StatusBar1};
   WatchList watchList_{platform_, ListBox1, UserListBuffer};
   ChatIntake intake_{platform_, watchList_, StringGrid1, StatusBar1, dailyLog_,
-                     {LogAllUsers, LogToDailyFiles, AutoScrollLog}};
+                     {LogAllUsers, AutoScrollLog}};
   SentMessages sentMessages_{platform_, ComboBox1, MessageHistory};
   AutoSpectate spectate_{platform_, N3};
   Alerts alerts_{platform_, watchList_};

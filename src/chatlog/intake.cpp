@@ -85,7 +85,7 @@ void ChatIntake::Take(const std::string& text) {
   grid_.SetCell(log_column::kTime, r, time);
   grid_.SetCell(log_column::kUser, r, user);
   grid_.SetCell(log_column::kContent, r, content);
-  if (switches_.logToDailyFiles) dailyLog_.Append(now, {place, date, time, user, content});
+  if (dailyLog_.Enabled()) dailyLog_.Append(now, {place, date, time, user, content});
   if (onLogged) onLogged(r, user, content);
 
   if (switches_.autoScroll) grid_.SetRow(r + 1);

@@ -28,7 +28,6 @@ extern std::int32_t LoggedRows;
 // The switches the intake reads as they are when it reads them.
 struct IntakeSwitches {
   const bool& logAllUsers;
-  const bool& logToDailyFiles;
   const bool& autoScroll;
 };
 
