@@ -69,7 +69,6 @@ class Alerts {
   std::optional<SetAside> SaveKeywords();
   // The file existed at start and could not be read.
   bool KeywordsUnreadable() const { return !readable_; }
-  std::string KeywordsPath() const { return file_.Path(); }
 
   // Whether a line matches: its user is on the watch list (the list's
   // answer for the line, WatchList::Watches) or its content holds a keyword.

@@ -19,6 +19,7 @@
 #include "chatlog/find_box.h"
 #include "chatlog/intake.h"
 #include "game/auto_spectate.h"
+#include "game/countdown.h"
 #include "lists/list_file.h"
 #include "lists/message_history.h"
 #include "lists/watch_list.h"
@@ -165,8 +166,8 @@ class TForm2 : public Form {
                   {&a1, &N1, &N2, &N5, &Find1, &SaveCsv1, &N6, &DailyLog1, &Alert1, &AlertSound1, &Keywords1}};
   Menu PopupMenu2{"PopupMenu2", {&w1, &t1}};
 
-  Timer Timer1{"Timer1", 600000};
-  Timer Timer2{"Timer2", 1000};
+  Timer Timer1{"Timer1", kAutoSpectateIntervalSeconds * 1000};
+  Timer Timer2{"Timer2", kCountdownTickMilliseconds};
 
   // Members, in declaration order.
   std::unique_ptr<StringList> UserListBuffer;
@@ -191,7 +192,7 @@ class TForm2 : public Form {
   void ShowViewSwitches(int first, int end);
   void ShowViewSwitch(int i);
   void ViewSwitchClicked(int i);
-  void CopyCellToClipboard(int col, const char* headerText);
+  void CopyCellToClipboard(int col);
   void ShowAlertSwitches();
 
   Platform& platform_;

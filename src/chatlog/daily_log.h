@@ -74,9 +74,6 @@ class DailyLog {
   void SaveSettings(const std::string& settingsPath);
   // Whether every logged row also goes to the day's file.
   bool Enabled() const { return enabled_; }
-  // The folder as stored: code page 932, relative to the program's folder
-  // unless absolute.
-  const std::string& FolderText() const { return folderText_; }
   // The user turned the files on or off.
   void UserSetEnabled(bool on) {
     enabled_ = on;
@@ -95,7 +92,7 @@ class DailyLog {
   DailyLogWriter writer_;
   OptionalSection section_{"Log"};
   bool enabled_ = false;
-  std::string folderText_;
+  std::string folderText_;  // as stored: code page 932, relative to the program's folder unless absolute
   bool failureShown_ = false;    // a failed write was reported; cleared by a written row
 };
 
