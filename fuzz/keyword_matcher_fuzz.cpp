@@ -92,8 +92,19 @@ void Run(const std::uint8_t* data, size_t size) {
   }
   const std::string_view content = input;
 
-  KeywordMatcher matcher;
-  matcher.Set(keywords);
+  // Set is dear (tables of 65 536 entries, each loop traced for coverage)
+  // and mutations mostly change the content: the matcher of the input
+  // before is kept while the keywords stay the same. Set starts afresh each
+  // time, so the kept matcher is the one a first Set would make; setting
+  // one matcher again and again is what the alerts do too.
+  static KeywordMatcher matcher;
+  static std::vector<std::string> setWith;
+  static bool set = false;
+  if (!set || keywords != setWith) {
+    matcher.Set(keywords);
+    setWith = keywords;
+    set = true;
+  }
   for (const std::string_view part : {content, content.substr(0, content.size() / 2), content.substr(content.size() / 2)}) {
     const bool expected = MatchesByTheRule(keywords, part);
     CHECK(matcher.Matches(part) == expected, std::string(expected ? "missed: " : "found wrongly: ") + Show(keywords, part));

@@ -1,11 +1,8 @@
 #include "alerts/alerts.h"
 
-#include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "base/integer.h"
-#include "base/text.h"
 
 namespace horone {
 
