@@ -76,20 +76,23 @@ run_native() {
         'BEGIN {printf "intake_%s_instruction_ratio_1000000_vs_0_rows: %.3f x\n", t, a / b}'
       intake_at_0[$tag]=$first
     done
-    # The alerts' match of a logged line: 100 keywords and 10 000 names, all
-    # users logged, lines that match nothing (both checks run to the end).
-    # The watch list's answer is kept per user: a line of a user seen
+    # The alerts' match of a logged line: 100 keywords and 10 000 names. All
+    # users logged, lines that match nothing (both checks run to the end);
+    # the watch list keeps its answer per user: a line of a user seen
     # before (a lobby of 50 speakers) and a line of a new user (every line
-    # another name). Then the keywords alone (the matcher by itself), and
-    # the whole of OnLogged while the watch list filters (the intake has
-    # looked up).
-    local seen new keywords filtered
+    # another name). While the watch list filters, after the intake's
+    # question (left out of the count): the match of a watched user on
+    # their first line, and the whole of OnLogged for the lobby. And the
+    # keywords alone (the matcher by itself).
+    local seen new watched keywords filtered
     seen=$(callgrind_per_line horone_alerts_bench seen_user)
     new=$(callgrind_per_line horone_alerts_bench new_user)
+    watched=$(callgrind_per_line horone_alerts_bench watched_first_line)
     keywords=$(callgrind_per_line horone_alerts_bench keywords)
     filtered=$(callgrind_per_line horone_alerts_bench filtered)
     echo "alerts_match_seen_user_instructions_per_line: $seen instructions"
     echo "alerts_match_new_user_instructions_per_line: $new instructions"
+    echo "alerts_match_watched_user_first_line_instructions_per_line: $watched instructions"
     echo "alerts_keywords_alone_instructions_per_line: $keywords instructions"
     echo "alerts_on_logged_watch_list_filtering_instructions_per_line: $filtered instructions"
     for tag in all_users watch_10000; do
@@ -100,6 +103,8 @@ run_native() {
           'BEGIN {printf "alerts_match_%s_user_vs_intake_%s_instructions: %.1f %%\n", u, t, 100 * a / b}'
       done
     done
+    awk -v a="$watched" -v b="${intake_at_0[watch_10000]}" \
+      'BEGIN {printf "alerts_match_watched_user_first_line_vs_intake_watch_10000_instructions: %.1f %%\n", 100 * a / b}'
     awk -v a="$keywords" -v b="${intake_at_0[all_users]}" \
       'BEGIN {printf "alerts_keywords_alone_vs_intake_all_users_instructions: %.1f %%\n", 100 * a / b}'
   else

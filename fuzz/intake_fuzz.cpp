@@ -132,7 +132,7 @@ void Run(const std::uint8_t* data, size_t size) {
     tableTitle = records[0].substr(0, kFakeTitleLimit);
   }
   TForm2& f = h.Start();
-  CHECK(f.LogAllUsers == allUsers && f.AutoScrollLog == autoScroll && f.LogToDailyFiles == dailyLog);
+  CHECK(f.LogAllUsers == allUsers && f.AutoScrollLog == autoScroll && f.DailyLogFiles().Enabled() == dailyLog);
   const std::vector<std::string> watched = f.ListBox1.Items();
   Row header;
   for (int c = 0; c < 5; ++c) header[static_cast<size_t>(c)] = std::string(f.StringGrid1.Cell(c, 0));

@@ -91,7 +91,7 @@ void Run(const std::uint8_t* data, size_t size) {
   const bool on = want ? *want != 0 : true;
   CHECK(f.AutoScrollLog == on && f.LogAllUsers == on && f.ShowPlaceColumn == on && f.ShowDateColumn == on &&
         f.ShowTimeColumn == on && f.ShowSettingsPanel == on);
-  CHECK(f.LogToDailyFiles == (want ? *want != 0 : false));
+  CHECK(f.DailyLogFiles().Enabled() == (want ? *want != 0 : false));
   if (want) {
     CHECK(h.dialogs.shown.empty());
     CHECK(f.Width() == *want && f.Height() == *want, "size " + std::to_string(f.Width()) + "x" + std::to_string(f.Height()));

@@ -12,16 +12,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build/fuzz
-all_targets=(intake_fuzz line_file_fuzz integer_fuzz countdown_fuzz)
+all_targets=(intake_fuzz line_file_fuzz integer_fuzz countdown_fuzz keyword_matcher_fuzz)
 
 # Per-target options: the largest input (the intake makes its long lines by
-# repetition, the countdown reads four bytes) and a dictionary where one helps.
+# repetition, the countdown reads four bytes, the keyword search's reference
+# tries every keyword at every character) and a dictionary where one helps.
 options() {
   local t=$1
   local opts=(-timeout=30 -rss_limit_mb=4096)
   case $t in
     countdown_fuzz) opts+=(-max_len=4) ;;
     integer_fuzz) opts+=(-max_len=128) ;;
+    keyword_matcher_fuzz) opts+=(-max_len=1024) ;;
     *) opts+=(-max_len=4096) ;;
   esac
   [ -f "fuzz/dict/$t.dict" ] && opts+=("-dict=fuzz/dict/$t.dict")

@@ -11,12 +11,14 @@
 #include <vector>
 
 // Callgrind's requests to count only the measured part (run with
-// --instr-atstart=no); nothing where valgrind's header is not installed.
+// --instr-atstart=no; the collection toggled off and on again leaves out a
+// step inside it); nothing where valgrind's header is not installed.
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
 #define CALLGRIND_START_INSTRUMENTATION
 #define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_TOGGLE_COLLECT
 #endif
 
 namespace bench {

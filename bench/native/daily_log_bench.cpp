@@ -98,7 +98,7 @@ struct App {
     settings.SetIn(ini, "Log", "Folder", folder + "/log/");
     form = std::make_unique<horone::TForm2>(platform);
     form->FormCreate();
-    if (form->LogToDailyFiles != dailyFiles) Fail("the settings did not switch the daily files");
+    if (form->DailyLogFiles().Enabled() != dailyFiles) Fail("the settings did not switch the daily files");
   }
   void MakeCurrent() { horone::LoggedRows = form->StringGrid1.RowCount() - 2; }
   void Deliver(const std::string& line) {

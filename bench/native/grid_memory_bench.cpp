@@ -15,6 +15,7 @@
 
 #include "bench_data.h"
 #include "heap_counter.h"
+#include "layout/main_window.h"
 #include "widgets/widgets.h"
 
 namespace {
@@ -46,8 +47,7 @@ int main() {
 
   const HeapFigures empty = Heap();
   auto grid = std::make_unique<horone::StringGrid>("StringGrid1", nullptr, horone::Rect{}, 0);
-  static constexpr const char* kHeaders[] = {"場所", "年月日", "時間", "ユーザ名", "内容"};
-  for (int c = 0; c < horone::StringGrid::kColumns; ++c) grid->SetCell(c, 0, kHeaders[c]);
+  for (int c = 0; c < horone::StringGrid::kColumns; ++c) grid->SetCell(c, 0, horone::log_column::kHeaders[c]);
   const HeapFigures before = Heap();
   ResetHeapPeak();
 
@@ -83,7 +83,7 @@ int main() {
       return 1;
     }
   }
-  if (grid->RowCount() != kRows + 2 || grid->Cell(3, 0) != "ユーザ名") {
+  if (grid->RowCount() != kRows + 2 || grid->Cell(horone::log_column::kUser, 0) != horone::log_column::kHeaders[horone::log_column::kUser]) {
     std::fprintf(stderr, "grid_memory_bench: wrong row count or header\n");
     return 1;
   }

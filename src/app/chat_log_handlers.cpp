@@ -14,24 +14,23 @@ void TForm2::StringGrid1SelectCell(int /*col*/, int row, bool& /*canSelect*/) { 
 
 void TForm2::a1Click() {
   const std::string user(StringGrid1.Cell(log_column::kUser, SelectedRow));
-  if (user.empty() || user == "ユーザ名") return;
+  if (user.empty() || user == log_column::kHeaders[log_column::kUser]) return;
   AddWatchedUser(user);
 }
 
-void TForm2::CopyCellToClipboard(int col, const char* headerText) {
+void TForm2::CopyCellToClipboard(int col) {
   const std::string text(StringGrid1.Cell(col, SelectedRow));
-  if (text.empty() || text == headerText) return;
+  if (text.empty() || text == log_column::kHeaders[col]) return;
   platform_.clipboard.SetText(text);
 }
 
-void TForm2::N1Click() { CopyCellToClipboard(log_column::kUser, "ユーザ名"); }
+void TForm2::N1Click() { CopyCellToClipboard(log_column::kUser); }
 
-void TForm2::N2Click() { CopyCellToClipboard(log_column::kContent, "内容"); }
+void TForm2::N2Click() { CopyCellToClipboard(log_column::kContent); }
 
 void TForm2::DailyLog1Click() {
-  DailyLog1.SetChecked(!DailyLog1.Checked());
-  LogToDailyFiles = DailyLog1.Checked();
-  dailyLog_.UserSwitched();
+  dailyLog_.UserSetEnabled(!dailyLog_.Enabled());
+  DailyLog1.SetChecked(dailyLog_.Enabled());
 }
 
 // Find: Ctrl+F in the grid or the context menu's "検索..." opens the find

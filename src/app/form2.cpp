@@ -1,5 +1,7 @@
 #include "app/form2.h"
 
+#include <iterator>
+
 #include "app/version.h"
 #include "base/error.h"
 #include "base/integer.h"
@@ -161,8 +163,8 @@ void TForm2::FormCreate() {
   StringGrid1.SetColWidth(log_column::kUser, 100);
   StringGrid1.SetColWidth(log_column::kContent, 390);
 
-  static constexpr const char* kHeaders[] = {"場所", "年月日", "時間", "ユーザ名", "内容"};
-  for (int c = 0; c < StringGrid::kColumns; ++c) StringGrid1.SetCell(c, 0, kHeaders[c]);
+  static_assert(std::size(log_column::kHeaders) == StringGrid::kColumns);
+  for (int c = 0; c < StringGrid::kColumns; ++c) StringGrid1.SetCell(c, 0, log_column::kHeaders[c]);
 
   LoadWatchList();
   LoadMessageHistory();

@@ -19,6 +19,7 @@
 #include "chatlog/find_box.h"
 #include "chatlog/intake.h"
 #include "game/auto_spectate.h"
+#include "game/countdown.h"
 #include "lists/list_file.h"
 #include "lists/message_history.h"
 #include "lists/watch_list.h"
@@ -113,6 +114,8 @@ class TForm2 : public Form {
   void SaveLogSettings();
 
   void SetAboutBox(TAboutBox* box) { aboutBox_ = box; }
+  // The daily log files: their switch and folder.
+  const DailyLog& DailyLogFiles() const { return dailyLog_; }
 
   // Components, in the layout's order.
   Panel Panel1;
@@ -163,8 +166,8 @@ class TForm2 : public Form {
                   {&a1, &N1, &N2, &N5, &Find1, &SaveCsv1, &N6, &DailyLog1, &Alert1, &AlertSound1, &Keywords1}};
   Menu PopupMenu2{"PopupMenu2", {&w1, &t1}};
 
-  Timer Timer1{"Timer1", 600000};
-  Timer Timer2{"Timer2", 1000};
+  Timer Timer1{"Timer1", kAutoSpectateIntervalSeconds * 1000};
+  Timer Timer2{"Timer2", kCountdownTickMilliseconds};
 
   // Members, in declaration order.
   std::unique_ptr<StringList> UserListBuffer;
@@ -178,10 +181,6 @@ class TForm2 : public Form {
   std::int32_t SelectedRow = 0;
   std::string FormWidthText;
   std::string FormHeightText;
-  // Section "Log": every logged row also goes to the day's file in the folder
-  // (as stored: code page 932, relative to the program's folder).
-  bool LogToDailyFiles = false;
-  std::string LogFolderText;
 
   // The find box and the keyword window, rendered beside the main window.
   TFindBox FindBox;
@@ -193,7 +192,7 @@ class TForm2 : public Form {
   void ShowViewSwitches(int first, int end);
   void ShowViewSwitch(int i);
   void ViewSwitchClicked(int i);
-  void CopyCellToClipboard(int col, const char* headerText);
+  void CopyCellToClipboard(int col);
   void ShowAlertSwitches();
 
   Platform& platform_;
@@ -203,12 +202,12 @@ class TForm2 : public Form {
 
   // The subsystems.
   DailyLog dailyLog_{platform_, StatusBar1};
-  ChatIntake intake_{platform_, ListBox1, StringGrid1, StatusBar1, dailyLog_,
-                     {LogAllUsers, LogToDailyFiles, AutoScrollLog}};
   WatchList watchList_{platform_, ListBox1, UserListBuffer};
+  ChatIntake intake_{platform_, watchList_, StringGrid1, StatusBar1, dailyLog_,
+                     {LogAllUsers, AutoScrollLog}};
   SentMessages sentMessages_{platform_, ComboBox1, MessageHistory};
   AutoSpectate spectate_{platform_, N3};
-  Alerts alerts_{platform_, ListBox1, LogAllUsers};
+  Alerts alerts_{platform_, watchList_};
   // The lists the Exit command running now wrote beside their stored files.
   std::vector<SetAside> setAside_;
   // Says in one box where the lists in setAside_ went.

@@ -54,10 +54,10 @@ void TForm2::SaveSettings() {
 }
 
 void TForm2::LoadLogSettings() {
-  dailyLog_.LoadSettings(SettingsPath(), LogToDailyFiles, LogFolderText);
-  DailyLog1.SetChecked(LogToDailyFiles);
+  dailyLog_.LoadSettings(SettingsPath());
+  DailyLog1.SetChecked(dailyLog_.Enabled());
 }
 
-void TForm2::SaveLogSettings() { dailyLog_.SaveSettings(SettingsPath(), LogToDailyFiles, LogFolderText); }
+void TForm2::SaveLogSettings() { dailyLog_.SaveSettings(SettingsPath()); }
 
 }  // namespace horone

@@ -98,19 +98,19 @@ void DailyLog::Append(const LocalTime& time, const LogRowCells& cells) {
                     Format1("ログファイル %s に書き込めません", platform_.locale.PathForDisplay(writer_.Path())));
 }
 
-void DailyLog::LoadSettings(const std::string& settingsPath, bool& enabled, std::string& folderText) {
+void DailyLog::LoadSettings(const std::string& settingsPath) {
   const std::optional<std::string> storedEnabled = section_.Read(platform_, settingsPath, "Enabled");
   const std::optional<std::string> storedFolder = section_.Read(platform_, settingsPath, "Folder");
-  enabled = storedEnabled ? ParseFlag(*storedEnabled, false) : false;
-  folderText = storedFolder.value_or("log");
+  enabled_ = storedEnabled ? ParseFlag(*storedEnabled, false) : false;
+  folderText_ = storedFolder.value_or("log");
   writer_.SetFolder(
-      DailyLogFolder(FolderOf(platform_.files.ExecutablePath()), platform_.locale.TextToUtf8(folderText)));
+      DailyLogFolder(FolderOf(platform_.files.ExecutablePath()), platform_.locale.TextToUtf8(folderText_)));
 }
 
-void DailyLog::SaveSettings(const std::string& settingsPath, bool enabled, const std::string& folderText) {
+void DailyLog::SaveSettings(const std::string& settingsPath) {
   if (!section_.Due()) return;
-  section_.Write(platform_, settingsPath, "Enabled", enabled ? "1" : "0");
-  section_.Write(platform_, settingsPath, "Folder", folderText);
+  section_.Write(platform_, settingsPath, "Enabled", enabled_ ? "1" : "0");
+  section_.Write(platform_, settingsPath, "Folder", folderText_);
 }
 
 }  // namespace horone

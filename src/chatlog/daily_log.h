@@ -66,14 +66,17 @@ class DailyLog {
 
   // Section "Log" of the settings file at `settingsPath`: keys "Enabled" (a
   // flag, off by default) and "Folder" (default "log", in the program's
-  // folder), into the form's flag and folder text.
-  void LoadSettings(const std::string& settingsPath, bool& enabled, std::string& folderText);
+  // folder).
+  void LoadSettings(const std::string& settingsPath);
   // Written only when the file had them already or the user switched the
   // files during the run, so a settings file from before the daily logs
   // stays as it was and turns nothing on.
-  void SaveSettings(const std::string& settingsPath, bool enabled, const std::string& folderText);
+  void SaveSettings(const std::string& settingsPath);
+  // Whether every logged row also goes to the day's file.
+  bool Enabled() const { return enabled_; }
   // The user turned the files on or off.
-  void UserSwitched() {
+  void UserSetEnabled(bool on) {
+    enabled_ = on;
     section_.UserSwitched();
     failureShown_ = false;
   }
@@ -88,6 +91,8 @@ class DailyLog {
   StatusBar& bar_;
   DailyLogWriter writer_;
   OptionalSection section_{"Log"};
+  bool enabled_ = false;
+  std::string folderText_;  // as stored: code page 932, relative to the program's folder unless absolute
   bool failureShown_ = false;    // a failed write was reported; cleared by a written row
 };
 

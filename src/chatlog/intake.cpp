@@ -64,7 +64,7 @@ void ChatIntake::Take(const std::string& text) {
   bar_.SetPanelText(status_panel::kUser, user);
   bar_.SetPanelText(status_panel::kContent, content);
 
-  if (!switches_.logAllUsers && !watchList_.ContainsEqual(user)) return;
+  if (!switches_.logAllUsers && !watchList_.Watches(user)) return;
 
   ++LoggedRows;
   const int r = LoggedRows;
@@ -85,7 +85,7 @@ void ChatIntake::Take(const std::string& text) {
   grid_.SetCell(log_column::kTime, r, time);
   grid_.SetCell(log_column::kUser, r, user);
   grid_.SetCell(log_column::kContent, r, content);
-  if (switches_.logToDailyFiles) dailyLog_.Append(now, {place, date, time, user, content});
+  if (dailyLog_.Enabled()) dailyLog_.Append(now, {place, date, time, user, content});
   if (onLogged) onLogged(r, user, content);
 
   if (switches_.autoScroll) grid_.SetRow(r + 1);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "chatlog/daily_log.h"
+#include "lists/watch_list.h"
 #include "ports/ports.h"
 #include "widgets/controls.h"
 #include "widgets/string_grid.h"
@@ -27,13 +28,12 @@ extern std::int32_t LoggedRows;
 // The switches the intake reads as they are when it reads them.
 struct IntakeSwitches {
   const bool& logAllUsers;
-  const bool& logToDailyFiles;
   const bool& autoScroll;
 };
 
 class ChatIntake {
  public:
-  ChatIntake(Platform& platform, const ListBox& watchList, StringGrid& grid, StatusBar& bar, DailyLog& dailyLog,
+  ChatIntake(Platform& platform, WatchList& watchList, StringGrid& grid, StatusBar& bar, DailyLog& dailyLog,
              IntakeSwitches switches)
       : platform_(platform), watchList_(watchList), grid_(grid), bar_(bar), dailyLog_(dailyLog), switches_(switches) {}
 
@@ -46,7 +46,7 @@ class ChatIntake {
 
  private:
   Platform& platform_;
-  const ListBox& watchList_;
+  WatchList& watchList_;
   StringGrid& grid_;
   StatusBar& bar_;
   DailyLog& dailyLog_;

@@ -5,6 +5,11 @@
 
 namespace horone {
 
+// An auto-spectate run falls due every this many seconds (Timer1's
+// interval); the countdown, one Timer2 event a second, counts down to it.
+constexpr std::int32_t kAutoSpectateIntervalSeconds = 600;
+constexpr int kCountdownTickMilliseconds = 1000;
+
 // Timer2 events handled since start or since the last spectate that ended
 // its scan.
 extern std::int32_t CountdownTicks;

@@ -12,6 +12,8 @@ constexpr int kDate = 1;
 constexpr int kTime = 2;
 constexpr int kUser = 3;
 constexpr int kContent = 4;
+// The header row's text of each column.
+constexpr const char* kHeaders[] = {"場所", "年月日", "時間", "ユーザ名", "内容"};
 }  // namespace log_column
 
 // The status bar's panels.

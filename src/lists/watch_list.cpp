@@ -23,4 +23,17 @@ std::optional<SetAside> WatchList::Save() {
   return aside;
 }
 
+bool WatchList::Watches(std::string_view user) {
+  const std::uint32_t generation = list_.Generation();
+  if (generation != answersGeneration_) {
+    answers_.Clear();
+    answersGeneration_ = generation;
+  }
+  const std::uint64_t hash = WatchAnswers::Hash(user);
+  if (const bool* known = answers_.Find(user, hash)) return *known;
+  const bool watched = list_.ContainsEqual(user);
+  answers_.Keep(user, hash, watched);
+  return watched;
+}
+
 }  // namespace horone

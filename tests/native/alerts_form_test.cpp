@@ -3,6 +3,9 @@
 // the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "fakes.h"
 #include "layout/main_window.h"
 
@@ -87,6 +90,42 @@ TEST_F(AlertsInTheWindow, WhileTheListFiltersEveryLoggedLineIsAWatchedOne) {
   const int row = Line("alice", "hi");
   EXPECT_TRUE(Marked(row));
   EXPECT_EQ(attention, 1);
+}
+
+TEST_F(AlertsInTheWindow, AWatchListChangeBetweenTwoLinesIsSeenByTheIntakeAndTheAlertsAlike) {
+  // The list answers once per line for both; the answers it keeps for the
+  // lines before must give way to every change of its entries.
+  f->Alert1.UserClick();
+  auto remove = [this](const std::string& name) {
+    const auto& items = f->ListBox1.Items();
+    f->ListBox1.UserSelect(static_cast<int>(std::find(items.begin(), items.end(), name) - items.begin()));
+    f->Button5.UserClick();
+  };
+  struct Step {
+    const char* what;
+    bool allUsers;
+    std::function<void()> change;
+    std::string user;
+    bool logged, marked;
+  } steps[] = {
+      {"the list filters, bob is not on it", false, [] {}, "bob", false, false},
+      {"bob added", false, [&] { f->AddWatchedUser("bob"); }, "bob", true, true},
+      {"bob again", false, [] {}, "BOB", true, true},
+      {"bob deleted", false, [&] { remove("bob"); }, "bob", false, false},
+      {"all users, alice on the list", true, [] {}, "alice", true, true},
+      {"alice deleted", true, [&] { remove("alice"); }, "alice", true, false},
+      {"alice added again", true, [&] { f->AddWatchedUser("ALICE"); }, "alice", true, true},
+      {"the list filters again", false, [] {}, "alice", true, true},
+  };
+  for (const auto& s : steps) {
+    f->CheckBox2.SetChecked(s.allUsers);
+    s.change();
+    const int row = Line(s.user, "hello");
+    EXPECT_EQ(row > 0, s.logged) << s.what;
+    if (row > 0) {
+      EXPECT_EQ(Marked(row), s.marked) << s.what;
+    }
+  }
 }
 
 TEST_F(AlertsInTheWindow, TheSoundPlaysOnceInFiveSecondsOfABurst) {

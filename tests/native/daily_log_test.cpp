@@ -89,7 +89,7 @@ TEST_F(DailyLogFiles, OffWithoutTheSectionAndNothingOfItIsWritten) {
   h.settings.Set(h.IniPath(), "AUS", "1");
   h.settings.SetIn(h.IniPath(), "Mine", "Key", "kept");
   TForm2& form = h.Start();
-  EXPECT_FALSE(form.LogToDailyFiles);
+  EXPECT_FALSE(form.DailyLogFiles().Enabled());
   EXPECT_FALSE(form.DailyLog1.Checked());
   h.Deliver("\r\nabc\t>hello");
   EXPECT_EQ(h.files.appends, 0);
@@ -109,7 +109,7 @@ TEST_F(DailyLogFiles, EnabledIsAFlagThatIsOffByDefault) {
     Harness hc;
     hc.settings.SetIn(hc.IniPath(), "Log", "Enabled", c.stored);
     TForm2& form = hc.Start();
-    EXPECT_EQ(form.LogToDailyFiles, c.on) << c.stored;
+    EXPECT_EQ(form.DailyLogFiles().Enabled(), c.on) << c.stored;
     EXPECT_EQ(form.DailyLog1.Checked(), c.on) << c.stored;
     hc.Deliver("\r\nabc\t>hello");
     EXPECT_EQ(hc.files.appends, c.on ? 1 : 0) << c.stored;
@@ -175,14 +175,26 @@ TEST_F(DailyLogFiles, TheMenuSwitchTurnsTheFilesOnAndOff) {
   h.Deliver("\r\na\t>before");
   form.DailyLog1.UserClick();
   EXPECT_TRUE(form.DailyLog1.Checked());
-  EXPECT_TRUE(form.LogToDailyFiles);
+  EXPECT_TRUE(form.DailyLogFiles().Enabled());
   h.Deliver("\r\nb\t>during");
   form.DailyLog1.UserClick();
   EXPECT_FALSE(form.DailyLog1.Checked());
-  EXPECT_FALSE(form.LogToDailyFiles);
+  EXPECT_FALSE(form.DailyLogFiles().Enabled());
   h.Deliver("\r\nc\t>after");
   EXPECT_EQ(LogFile("2026-12-11"), "\t2026/12/11\t09:05:07\tb\tduring\r\n");
   EXPECT_EQ(LoggedRows, 3);
+}
+
+TEST_F(DailyLogFiles, TheMenuTickFollowsTheSwitchItselfNotTheOtherWayRound) {
+  // The click turns the daily log's own switch over and ticks the item
+  // after it, whatever tick the item had.
+  TForm2& form = h.Start();
+  form.DailyLog1.SetChecked(true);  // a tick that does not say the switch's state
+  form.DailyLog1.UserClick();
+  EXPECT_TRUE(form.DailyLogFiles().Enabled());
+  EXPECT_TRUE(form.DailyLog1.Checked());
+  h.Deliver("\r\na\t>on");
+  EXPECT_EQ(LogFile("2026-12-11"), "\t2026/12/11\t09:05:07\ta\ton\r\n");
 }
 
 TEST_F(DailyLogFiles, AFailedWriteIsReportedOnceInTheContentPanelAndTheIntakeGoesOn) {

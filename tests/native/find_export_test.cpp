@@ -239,7 +239,7 @@ TEST(PopupMenu1, KeepsItsThreeCommandsAndAppendsTheNewOnesBehindSeparators) {
   for (const MenuItem* item : f.PopupMenu1.items) EXPECT_FALSE(item->Checked()) << item->Name();
   f.N5.UserClick();  // a separator is no command
   f.N6.UserClick();
-  EXPECT_FALSE(f.LogToDailyFiles);
+  EXPECT_FALSE(f.DailyLogFiles().Enabled());
 }
 
 }  // namespace

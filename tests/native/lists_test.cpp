@@ -1,9 +1,13 @@
-// The watch list, the message history, their files and the log grid's
-// commands.
+// The watch list (its answers kept per user name too), the message history,
+// their files and the log grid's commands.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
 
 #include "chatlog/intake.h"
 #include "fakes.h"
+#include "lists/watch_answers.h"
 
 namespace horone::testing {
 namespace {
@@ -123,6 +127,98 @@ TEST(WatchList, SelectingEnablesDeleteAndDeleteLeavesNothingSelected) {
   f.Button5Click();
   EXPECT_EQ(f.ListBox1.Items(), (Lines{"x", "y"}));
   EXPECT_FALSE(f.Button5.Enabled());
+}
+
+TEST(WatchAnswers, KeepsAnAnswerPerNameByItsExactBytes) {
+  const std::string names[] = {
+      "",
+      "a",
+      "ab",
+      "abc",
+      "abcd",
+      "abcdefg",
+      "abcdefgh",
+      "abcdefghi",
+      "abcdefghijklmnop",
+      "abcdefghijklmnopq",
+      "a name longer than a string keeps in itself",
+      "ALICE",
+      "alice",
+      "alicf",
+      "麻雀王",
+      std::string("a\0b", 3),
+      std::string("a\0c", 3),
+  };
+  WatchAnswers answers;
+  for (size_t i = 0; i < std::size(names); ++i) {
+    EXPECT_EQ(answers.Find(names[i], WatchAnswers::Hash(names[i])), nullptr) << names[i];
+    answers.Keep(names[i], WatchAnswers::Hash(names[i]), i % 3 == 0);
+  }
+  EXPECT_EQ(answers.Size(), std::size(names));
+  for (size_t i = 0; i < std::size(names); ++i) {
+    const bool* known = answers.Find(names[i], WatchAnswers::Hash(names[i]));
+    ASSERT_NE(known, nullptr) << names[i];
+    EXPECT_EQ(*known, i % 3 == 0) << names[i];
+  }
+  for (const std::string& other : std::vector<std::string>{"Alice", "abcdefghijklmnoq", "b", std::string("a\0d", 3)}) {
+    EXPECT_EQ(answers.Find(other, WatchAnswers::Hash(other)), nullptr) << other;
+  }
+  answers.Clear();
+  EXPECT_EQ(answers.Size(), 0u);
+  EXPECT_EQ(answers.Find("alice", WatchAnswers::Hash("alice")), nullptr);
+}
+
+TEST(WatchAnswers, NeverKeepsMoreThanItsBoundAndKeepsAnsweringRight) {
+  WatchAnswers answers;
+  const size_t total = 3 * WatchAnswers::kMaxNames + 5;
+  for (size_t i = 0; i < total; ++i) {
+    const std::string name = "user" + std::to_string(i);
+    answers.Keep(name, WatchAnswers::Hash(name), i % 7 == 0);
+    ASSERT_LE(answers.Size(), WatchAnswers::kMaxNames) << i;
+    // The name just kept is there, with its answer.
+    const bool* known = answers.Find(name, WatchAnswers::Hash(name));
+    ASSERT_NE(known, nullptr) << name;
+    EXPECT_EQ(*known, i % 7 == 0) << name;
+  }
+  // Whatever is still kept has its own answer.
+  size_t found = 0;
+  for (size_t i = 0; i < total; ++i) {
+    const std::string name = "user" + std::to_string(i);
+    if (const bool* known = answers.Find(name, WatchAnswers::Hash(name))) {
+      ++found;
+      EXPECT_EQ(*known, i % 7 == 0) << name;
+    }
+  }
+  EXPECT_EQ(found, answers.Size());
+  EXPECT_GT(found, 0u);
+}
+
+TEST(WatchListGeneration, ChangesWithTheEntriesAndTheCollationNotWithTheSelection) {
+  ListBox list("ListBox1", nullptr, {}, 0);
+  list.SetSorted([](std::string_view a, std::string_view b) { return a.compare(b); });
+  list.Replace({"carol", "alice", "bob"});
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool changes;
+  } steps[] = {
+      {"Add", [&] { list.Add("dave"); }, true},
+      {"Add of an entry that is there", [&] { list.Add("dave"); }, true},
+      {"Delete", [&] { list.Delete(0); }, true},
+      {"Delete of no entry", [&] { list.Delete(99); }, false},
+      {"Replace", [&] { list.Replace({"erin"}); }, true},
+      {"Replace by nothing", [&] { list.Replace({}); }, true},
+      {"SetSorted", [&] { list.SetSorted(nullptr); }, true},
+      {"Add, unsorted", [&] { list.Add("frank"); }, true},
+      {"SetItemIndex", [&] { list.SetItemIndex(0); }, false},
+      {"UserSelect", [&] { list.UserSelect(-1); }, false},
+      {"the lookup", [&] { (void)list.ContainsEqual("frank"); }, false},
+  };
+  for (const auto& s : steps) {
+    const std::uint32_t before = list.Generation();
+    s.act();
+    EXPECT_EQ(list.Generation() != before, s.changes) << s.what;
+  }
 }
 
 // ----------------------------------------------------------- message history
