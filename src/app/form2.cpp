@@ -101,6 +101,14 @@ TForm2::TForm2(Platform& platform)
   KeywordBox.onAdd = [this](const std::string& keyword) { AddKeyword(keyword); };
   KeywordBox.onDelete = [this](int index) { DeleteKeyword(index); };
   KeywordBox.onClose = [this] { KeywordBoxClose(); };
+  IgnoreUser1.onClick = [this] { IgnoreUser1Click(); };
+  IgnoreList1.onClick = [this] { IgnoreList1Click(); };
+  IgnoreBox.onAddUser = [this](const std::string& user) { AddIgnoredUser(user); };
+  IgnoreBox.onDeleteUser = [this](int index) { DeleteIgnoredUser(index); };
+  IgnoreBox.onAddWord = [this](const std::string& word) { AddIgnoredWord(word); };
+  IgnoreBox.onDeleteWord = [this](int index) { DeleteIgnoredWord(index); };
+  IgnoreBox.onClose = [this] { IgnoreBoxClose(); };
+  intake_.onIgnored = [this] { LineIgnored(); };
   intake_.onLogged = [this](int row, std::string_view user, std::string_view content) {
     LineLogged(row, user, content);
   };
@@ -116,13 +124,15 @@ TForm2::TForm2(Platform& platform)
 
   // The timers run from here on, on the platform's schedule: Timer1 falls
   // due ten minutes from now, not at start, and nothing else ever starts it
-  // again. Then the settings file and the alerts' keywords (a file that
-  // is missing or cannot be read gives none; FormCreate reports the latter).
+  // again. Then the settings file, the alerts' keywords and the ignore lists
+  // (a file that is missing or cannot be read gives none; FormCreate reports
+  // the latter).
   for (Timer* timer : {&Timer1, &Timer2}) {
     platform_.timers.Start(reinterpret_cast<std::uintptr_t>(timer), timer->Interval(), [timer] { timer->Fire(); });
   }
   LoadSettings();
   alerts_.LoadKeywords();
+  ignore_.Load();
 }
 
 TForm2::~TForm2() {
@@ -134,6 +144,7 @@ void TForm2::FormCreate() {
   // A keyword file that exists but could not be read (read with the
   // settings, before the window) is said first.
   if (alerts_.KeywordsUnreadable()) alerts_.ReportUnreadableKeywords();
+  if (ignore_.Unreadable()) ignore_.ReportUnreadable();
   if (platform_.hook.Install(0) == 0) {
     platform_.dialogs.ShowMessage("フックのインストールに失敗");
     return;
@@ -195,6 +206,9 @@ void TForm2::FormClose() {
   SaveSettings();
   // Keywords changed in a keyword window that is still open.
   if (auto aside = alerts_.SaveKeywords()) platform_.dialogs.ShowMessage(SetAsideMessage({*aside}));
+  // The ignore lists changed since their window last closed, or by the
+  // grid's command alone.
+  SaveIgnoreLists();
 }
 
 }  // namespace horone

@@ -20,6 +20,8 @@
 #include "chatlog/intake.h"
 #include "game/auto_spectate.h"
 #include "game/countdown.h"
+#include "lists/ignore_box.h"
+#include "lists/ignore_lists.h"
 #include "lists/list_file.h"
 #include "lists/message_history.h"
 #include "lists/watch_list.h"
@@ -74,6 +76,26 @@ class TForm2 : public Form {
   void DeleteKeyword(int index);
   void KeywordBoxClose();
   void LineLogged(int row, std::string_view user, std::string_view content);
+
+  // Ignore lists: the grid's two commands, the ignore window, an ignored
+  // line (ignore_handlers.cpp).
+  void IgnoreUser1Click();
+  void IgnoreList1Click();
+  void AddIgnoredUser(const std::string& user);
+  void DeleteIgnoredUser(int index);
+  void AddIgnoredWord(const std::string& word);
+  void DeleteIgnoredWord(int index);
+  void IgnoreBoxClose();
+  void LineIgnored();
+  // The window's lists, the users also watched and the count of today.
+  void ShowIgnoreLists();
+  void ShowAlsoWatched();
+  void ShowIgnoredCount();
+  // Writes the ignore lists the user changed; says where a list went when
+  // its stored file could not be read at start.
+  void SaveIgnoreLists();
+  // The lines the intake hides (the past-log search asks it too).
+  const IgnoreLists& Ignore() const { return ignore_; }
 
   // Watch list (list_handlers.cpp).
   void LoadWatchList();
@@ -162,8 +184,13 @@ class TForm2 : public Form {
   MenuItem Alert1{"Alert1", "監視ユーザ・キーワードの発言を通知", menu_commands::kAlert1};
   MenuItem AlertSound1{"AlertSound1", "通知音を鳴らす", menu_commands::kAlertSound1};
   MenuItem Keywords1{"Keywords1", "通知キーワード...", menu_commands::kKeywords1};
+  // The ignore lists, behind a separator of their own.
+  MenuItem N7{"N7", "-"};
+  MenuItem IgnoreUser1{"IgnoreUser1", "このユーザを無視", menu_commands::kIgnoreUser1};
+  MenuItem IgnoreList1{"IgnoreList1", "無視リスト...", menu_commands::kIgnoreList1};
   Menu PopupMenu1{"PopupMenu1",
-                  {&a1, &N1, &N2, &N5, &Find1, &SaveCsv1, &N6, &DailyLog1, &Alert1, &AlertSound1, &Keywords1}};
+                  {&a1, &N1, &N2, &N5, &Find1, &SaveCsv1, &N6, &DailyLog1, &Alert1, &AlertSound1, &Keywords1, &N7,
+                   &IgnoreUser1, &IgnoreList1}};
   Menu PopupMenu2{"PopupMenu2", {&w1, &t1}};
 
   Timer Timer1{"Timer1", kAutoSpectateIntervalSeconds * 1000};
@@ -182,9 +209,11 @@ class TForm2 : public Form {
   std::string FormWidthText;
   std::string FormHeightText;
 
-  // The find box and the keyword window, rendered beside the main window.
+  // The find box, the keyword window and the ignore window, rendered beside
+  // the main window.
   TFindBox FindBox;
   TKeywordBox KeywordBox;
+  TIgnoreBox IgnoreBox;
 
  private:
   // The view switches' table (view_options.cpp): the check boxes [first, end)
@@ -203,7 +232,8 @@ class TForm2 : public Form {
   // The subsystems.
   DailyLog dailyLog_{platform_, StatusBar1};
   WatchList watchList_{platform_, ListBox1, UserListBuffer};
-  ChatIntake intake_{platform_, watchList_, StringGrid1, StatusBar1, dailyLog_,
+  IgnoreLists ignore_{platform_};
+  ChatIntake intake_{platform_, watchList_, ignore_, StringGrid1, StatusBar1, dailyLog_,
                      {LogAllUsers, AutoScrollLog}};
   SentMessages sentMessages_{platform_, ComboBox1, MessageHistory};
   AutoSpectate spectate_{platform_, N3};

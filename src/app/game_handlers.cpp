@@ -58,6 +58,10 @@ void TForm2::Timer1Timer() {
   N3Click();
 }
 
-void TForm2::Timer2Timer() { StatusBar1.SetPanelText(status_panel::kCountdown, CountdownText(AdvanceCountdown())); }
+void TForm2::Timer2Timer() {
+  StatusBar1.SetPanelText(status_panel::kCountdown, CountdownText(AdvanceCountdown()));
+  // The ignore window's count of today starts again at the day's change.
+  ShowIgnoredCount();
+}
 
 }  // namespace horone

@@ -8,7 +8,10 @@ namespace horone {
 
 void TForm2::LoadWatchList() { watchList_.Load(); }
 
-void TForm2::AddWatchedUser(const std::string& name) { watchList_.Add(name); }
+void TForm2::AddWatchedUser(const std::string& name) {
+  watchList_.Add(name);
+  ShowAlsoWatched();
+}
 
 void TForm2::Button4Click() {
   if (!Edit2.Text().empty()) AddWatchedUser(Edit2.Text());
@@ -24,6 +27,7 @@ void TForm2::ListBox1Click() { Button5.SetEnabled(true); }
 void TForm2::Button5Click() {
   ListBox1.Delete(ListBox1.ItemIndex());
   Button5.SetEnabled(false);
+  ShowAlsoWatched();
 }
 
 void TForm2::SaveWatchList() {

@@ -26,6 +26,8 @@ enum : unsigned short {
   kAlert1 = 207,
   kAlertSound1 = 208,
   kKeywords1 = 209,
+  kIgnoreUser1 = 211,
+  kIgnoreList1 = 212,
   // The watch list's context menu.
   kW1 = 301,
   kT1 = 302,

@@ -61,23 +61,32 @@ void ChatIntake::Take(const std::string& text) {
   if (tab > 0) Delete(user, tab, 1);
   std::string content = q > 0 ? line.substr(static_cast<size_t>(q)) : line;
 
-  bar_.SetPanelText(status_panel::kUser, user);
-  bar_.SetPanelText(status_panel::kContent, content);
+  // The lists are asked only while they hold something: an ignored line
+  // leaves the status bar as it was.
+  const bool ignored = ignore_.Any() && ignore_.Hides(user, content);
+  if (ignored) {
+    ignore_.CountHidden(now);
+    if (onIgnored) onIgnored();
+  } else {
+    bar_.SetPanelText(status_panel::kUser, user);
+    bar_.SetPanelText(status_panel::kContent, content);
+  }
 
   if (!switches_.logAllUsers && !watchList_.Watches(user)) return;
+  if (ignored) {
+    // An ignored line that would have been logged goes only to the day's file.
+    if (dailyLog_.Enabled()) {
+      dailyLog_.Append(now, {PlaceOfLine(), platform_.locale.ShortDate(now),
+                             TimeText(now, platform_.locale.TimeSeparator()), user, content});
+    }
+    return;
+  }
 
   ++LoggedRows;
   const int r = LoggedRows;
   grid_.SetRowCount(grid_.RowCount() + 1);
 
-  auto& desktop = platform_.desktop;
-  std::string place;
-  if (const WindowHandle table = FindTableWindow(desktop)) {
-    const std::string title = desktop.ReadTitle(table);
-    place = Copy(title, 1, Pos("卓", title) + 2);
-  } else {
-    place = Copy(desktop.ReadTitle(FindLobby(desktop)), 1, 18);
-  }
+  const std::string place = PlaceOfLine();
   const std::string date = platform_.locale.ShortDate(now);
   const std::string time = TimeText(now, platform_.locale.TimeSeparator());
   grid_.SetCell(log_column::kPlace, r, place);
@@ -89,6 +98,15 @@ void ChatIntake::Take(const std::string& text) {
   if (onLogged) onLogged(r, user, content);
 
   if (switches_.autoScroll) grid_.SetRow(r + 1);
+}
+
+std::string ChatIntake::PlaceOfLine() {
+  auto& desktop = platform_.desktop;
+  if (const WindowHandle table = FindTableWindow(desktop)) {
+    const std::string title = desktop.ReadTitle(table);
+    return Copy(title, 1, Pos("卓", title) + 2);
+  }
+  return Copy(desktop.ReadTitle(FindLobby(desktop)), 1, 18);
 }
 
 }  // namespace horone

@@ -92,6 +92,11 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   keywordOptions.className = L"TKeywordBox";
   FormWindow keywordView(instance, form.KeywordBox, keywordOptions, p.dialogs);
   p.pump.AddModelessBox(keywordView.Hwnd());
+  // The ignore window likewise.
+  FormWindowOptions ignoreOptions = findOptions;
+  ignoreOptions.className = L"TIgnoreBox";
+  FormWindow ignoreView(instance, form.IgnoreBox, ignoreOptions, p.dialogs);
+  p.pump.AddModelessBox(ignoreView.Hwnd());
 
   application.Show();
   mainView.Show();

@@ -230,15 +230,17 @@ TEST(PopupMenu1, KeepsItsThreeCommandsAndAppendsTheNewOnesBehindSeparators) {
     captions.push_back(item->IsSeparator() ? "-" : item->Caption());
   }
   EXPECT_EQ(names, (std::vector<std::string>{"a1", "N1", "N2", "N5", "Find1", "SaveCsv1", "N6", "DailyLog1", "Alert1",
-                                              "AlertSound1", "Keywords1"}));
+                                              "AlertSound1", "Keywords1", "N7", "IgnoreUser1", "IgnoreList1"}));
   EXPECT_EQ(captions, (std::vector<std::string>{"ユーザ名をリストに追加", "ユーザ名をクリップボードにコピー",
                                                 "内容をクリップボードにコピー", "-", "検索...", "CSVで保存...", "-",
                                                 "日別ログをファイルに保存", "監視ユーザ・キーワードの発言を通知",
-                                                "通知音を鳴らす", "通知キーワード..."}));
+                                                "通知音を鳴らす", "通知キーワード...", "-", "このユーザを無視",
+                                                "無視リスト..."}));
   EXPECT_EQ(f.MainMenu1.items.size(), 4u);
   for (const MenuItem* item : f.PopupMenu1.items) EXPECT_FALSE(item->Checked()) << item->Name();
   f.N5.UserClick();  // a separator is no command
   f.N6.UserClick();
+  f.N7.UserClick();
   EXPECT_FALSE(f.DailyLogFiles().Enabled());
 }
 
