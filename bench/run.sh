@@ -76,6 +76,16 @@ run_native() {
         'BEGIN {printf "intake_%s_instruction_ratio_1000000_vs_0_rows: %.3f x\n", t, a / b}'
       intake_at_0[$tag]=$first
     done
+    # The ignore lists: the intake with all users logged into an empty log,
+    # without ignore lists and with 1 000 ignored users and 100 ignored
+    # words that few lines match (goal: under 1.10 times).
+    local ignore_none ignore_lists
+    ignore_none=$(callgrind_per_line horone_intake_bench ignore_none 0)
+    ignore_lists=$(callgrind_per_line horone_intake_bench ignore_1000_users_100_words 0)
+    echo "intake_ignore_none_instructions_per_line: $ignore_none instructions"
+    echo "intake_ignore_1000_users_100_words_instructions_per_line: $ignore_lists instructions"
+    awk -v a="$ignore_lists" -v b="$ignore_none" \
+      'BEGIN {printf "intake_ignore_1000_users_100_words_vs_none_instruction_ratio: %.3f x\n", a / b}'
     # The alerts' match of a logged line: 100 keywords and 10 000 names. All
     # users logged, lines that match nothing (both checks run to the end);
     # the watch list keeps its answer per user: a line of a user seen

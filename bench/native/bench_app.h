@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/form2.h"
@@ -19,8 +20,11 @@ struct App {
   horone::TForm2* form = nullptr;
   long delivered = 0;
 
-  // `watchList` becomes userlist.txt.
-  explicit App(const std::vector<std::string>& watchList = {}) {
+  // `watchList` becomes userlist.txt; `files` are more files of the
+  // program's folder, by name (the ignore lists).
+  explicit App(const std::vector<std::string>& watchList = {},
+               const std::vector<std::pair<std::string, std::string>>& files = {}) {
+    for (const auto& [name, bytes] : files) h.files.files["C:\\Games\\" + name] = bytes;
     h.desktop.Add("#32770", "一般ロビー 東南戦ロビー");
     h.desktop.Add("KatuGameMjMain", "第12卓 東南戦 喰断あり");
     h.clock.now = {2026, 12, 11, 9, 0, 0, 0};

@@ -162,6 +162,23 @@ void RunLookup() {
   Print("watch_lookup_linear_ratio_100000_vs_100_names", 100000.0 / 100.0, "x", 0);
 }
 
+// The ignore lists' cost: every user logged into an empty log, once with
+// no ignore lists and once with 1 000 ignored users and 100 ignored words
+// (words of 4 to 10 letters, every fifth after a double-byte character),
+// none of the users among the speakers and the words in few of the lines.
+std::vector<std::pair<std::string, std::string>> IgnoreFiles() {
+  std::string users, words;
+  for (const auto& name : UserNames(1000, 13)) users += "~" + name + "\r\n";  // "~": no speaker's name
+  Random rnd(17);
+  for (int i = 0; i < 100; ++i) {
+    std::string w = i % 5 == 0 ? "雀" : "";
+    const int len = rnd.Between(4, 10);
+    for (int k = 0; k < len; ++k) w += static_cast<char>('a' + rnd.Next() % 26);
+    words += w + "\r\n";
+  }
+  return {{"ignore-users.txt", users}, {"ignore-words.txt", words}};
+}
+
 // One level alone, for an instruction count under callgrind
 // (valgrind --tool=callgrind --instr-atstart=no): the log is filled to
 // `rows` rows uninstrumented, then the measured lines run instrumented.
@@ -170,13 +187,17 @@ __attribute__((noinline)) void DeliverMeasured(App& app, const std::vector<std::
 }
 
 int Profile(const char* tag, int rows) {
-  const bool allUsers = std::string(tag) == "all_users";
+  const bool ignoring = std::string(tag) == "ignore_1000_users_100_words";
+  const bool allUsers = std::string(tag) == "all_users" || std::string(tag) == "ignore_none" || ignoring;
   const std::vector<std::string> watchList = allUsers ? std::vector<std::string>{} : UserNames(10000, 11);
   const std::vector<std::string> users = allUsers ? UserNames(10000, 7) : watchList;
   Random rnd(42);
   std::vector<std::string> ring;
   for (int i = 0; i < kRing; ++i) ring.push_back(ChatLine(users[rnd.Next() % users.size()], Content(rnd)));
-  App app(watchList);
+  App app(watchList, ignoring ? IgnoreFiles() : std::vector<std::pair<std::string, std::string>>{});
+  if (ignoring && (app.form->Ignore().Users().size() != 1000 || app.form->Ignore().Words().size() != 100)) {
+    Fail("the ignore lists were not loaded");
+  }
   app.form->CheckBox2.SetChecked(allUsers);
   app.MakeCurrent();
   DeliverMeasured(app, ring, 0, rows);
@@ -184,15 +205,17 @@ int Profile(const char* tag, int rows) {
   CALLGRIND_START_INSTRUMENTATION;
   DeliverMeasured(app, ring, static_cast<size_t>(rows), lines);
   CALLGRIND_STOP_INSTRUMENTATION;
-  if (horone::LoggedRows != rows + lines) Fail("a line was not logged");
+  const int hidden = app.form->Ignore().HiddenOn(app.h.clock.now);
+  if (horone::LoggedRows + hidden != rows + lines) Fail("a line was neither logged nor ignored");
+  if (ignoring) std::printf("ignored_lines: %d of %d lines\n", hidden, lines);
   std::printf("profiled_lines: %d lines\n", lines);
   return 0;
 }
 
 }  // namespace
 
-// No arguments: every benchmark. "--profile all_users|watch_10000 ROWS":
-// one level, for callgrind.
+// No arguments: every benchmark. "--profile all_users|watch_10000|
+// ignore_none|ignore_1000_users_100_words ROWS": one level, for callgrind.
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--profile") return Profile(argv[2], std::atoi(argv[3]));
   if (!HeapCountingWorks()) std::fprintf(stderr, "intake_bench: heap figures need a glibc build without sanitizers\n");

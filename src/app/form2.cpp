@@ -1,5 +1,6 @@
 #include "app/form2.h"
 
+#include <exception>
 #include <iterator>
 
 #include "app/version.h"
@@ -204,11 +205,22 @@ void TForm2::ReportSetAside() {
 void TForm2::FormClose() {
   platform_.hook.Uninstall();
   SaveSettings();
-  // Keywords changed in a keyword window that is still open.
-  if (auto aside = alerts_.SaveKeywords()) platform_.dialogs.ShowMessage(SetAsideMessage({*aside}));
-  // The ignore lists changed since their window last closed, or by the
-  // grid's command alone.
-  SaveIgnoreLists();
+  // Keywords changed in a keyword window that is still open, and the ignore
+  // lists changed since their window last closed (or by the grid's command
+  // alone): each is tried whatever became of the other, and the first
+  // failure is raised once both were.
+  std::exception_ptr failed;
+  try {
+    if (auto aside = alerts_.SaveKeywords()) platform_.dialogs.ShowMessage(SetAsideMessage({*aside}));
+  } catch (const UserError&) {
+    failed = std::current_exception();
+  }
+  try {
+    SaveIgnoreLists();
+  } catch (const UserError&) {
+    if (!failed) failed = std::current_exception();
+  }
+  if (failed) std::rethrow_exception(failed);
 }
 
 }  // namespace horone

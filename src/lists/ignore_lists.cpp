@@ -1,7 +1,10 @@
 #include "lists/ignore_lists.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
+
+#include "base/error.h"
 
 namespace horone {
 
@@ -115,15 +118,22 @@ void IgnoreLists::CountHidden(const LocalTime& now) {
 int IgnoreLists::HiddenOn(const LocalTime& now) const { return DayOf(now) == countDay_ ? count_ : 0; }
 
 std::vector<SetAside> IgnoreLists::Save() {
+  // Each list is tried, whatever became of the other; the first failure is
+  // raised once both were.
   std::vector<SetAside> aside;
-  if (usersChanged_) {
-    if (auto a = usersFile_.Save(users_, usersReadable_)) aside.push_back(*a);
-    usersChanged_ = false;
-  }
-  if (wordsChanged_) {
-    if (auto a = wordsFile_.Save(words_, wordsReadable_)) aside.push_back(*a);
-    wordsChanged_ = false;
-  }
+  std::exception_ptr failed;
+  auto save = [&](ListFile& file, const StringList& entries, bool readable, bool& changed) {
+    if (!changed) return;
+    try {
+      if (auto a = file.Save(entries, readable)) aside.push_back(*a);
+      changed = false;
+    } catch (const UserError&) {
+      if (!failed) failed = std::current_exception();
+    }
+  };
+  save(usersFile_, users_, usersReadable_, usersChanged_);
+  save(wordsFile_, words_, wordsReadable_, wordsChanged_);
+  if (failed) std::rethrow_exception(failed);
   return aside;
 }
 

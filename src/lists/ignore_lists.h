@@ -99,8 +99,9 @@ class IgnoreLists {
   // Writes each list the user changed since it was read or written. A file
   // that could not be read at start is never overwritten: the entries, if
   // there are any, go beside it (".new"), returned then. A file that cannot
-  // be written is the error "ファイル ... を作成できません" (the list stays
-  // changed, so a later save tries again).
+  // be written is the error "ファイル ... を作成できません", raised once the
+  // other list was tried too (the list stays changed: a later save tries
+  // again).
   std::vector<SetAside> Save();
 
  private:

@@ -230,5 +230,32 @@ TEST(IgnoreFiles, AnUnreadableFileIsReportedAndKeptTheEntriesGoBesideIt) {
   EXPECT_EQ(h.dialogs.shown.size(), 2u) << "written once, said once";
 }
 
+TEST(IgnoreFiles, AtCloseAListThatCannotBeWrittenCostsTheOtherListsNothing) {
+  struct Case {
+    const char* failing;
+    std::string error;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"keywords.txt", "ファイル C:\\Games\\keywords.txt を作成できません", {kUsers, kWords}},
+      {"ignore-users.txt", "ファイル C:\\Games\\ignore-users.txt を作成できません",
+       {"C:\\Games\\keywords.txt", kWords}},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.files.failWrites.push_back("C:\\Games\\" + std::string(c.failing));
+    TForm2& f = h.Start();
+    f.Keywords1.UserClick();
+    f.KeywordBox.KeywordText.PlatformTextChanged("riichi");
+    f.KeywordBox.AddButton.UserClick();
+    f.IgnoreList1.UserClick();
+    f.IgnoreBox.UserText.PlatformTextChanged("bob");
+    f.IgnoreBox.UserAddButton.UserClick();
+    f.IgnoreBox.WordText.PlatformTextChanged("spam");
+    f.IgnoreBox.WordAddButton.UserClick();
+    EXPECT_EQ(ErrorOf([&] { f.Exit1Click(); }), c.error) << c.failing;
+    for (const std::string& path : c.written) EXPECT_EQ(h.files.files.count(path), 1u) << c.failing << ": " << path;
+  }
+}
+
 }  // namespace
 }  // namespace horone::testing
