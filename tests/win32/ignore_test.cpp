@@ -84,9 +84,9 @@ TEST_F(IgnoreByHand, TheListWindowAddsAndDeletesCountsTodayAndWritesBothFilesOnC
     ASSERT_TRUE(waitUntil([&] { return listBoxCount(list) == count; }, kWait)) << "Enter did not add " << toUtf8(text);
     EXPECT_EQ(windowText(field), L"");
   };
-  type(userField, L"常連", 1);
-  type(userField, L"zz", 2);
-  type(wordField, L"Spam", 1);
+  type(userField, users, L"常連", 1);
+  type(userField, users, L"zz", 2);
+  type(wordField, words, L"Spam", 1);
   HWND both = nullptr;
   ASSERT_TRUE(waitUntil(
       [&] {
@@ -99,13 +99,17 @@ TEST_F(IgnoreByHand, TheListWindowAddsAndDeletesCountsTodayAndWritesBothFilesOnC
       << "no line says that a name is on the watch list too";
   EXPECT_EQ(windowText(both), L"常連 は監視リストにもあります。無視が優先されます");
 
-  // Deleted by hand: the second name selected, then the users' 削除.
+  // Deleted by hand: "zz" selected (where the locale's order put it), then
+  // the users' 削除.
   HWND deleteUser = findButton(box, L"削除", 0);
   ASSERT_NE(deleteUser, nullptr);
+  const int zz = listBoxItem(users, 0) == L"zz" ? 0 : 1;
+  ASSERT_EQ(listBoxItem(users, zz), L"zz");
   const RECT listClient = clientRect(users);
   const int itemHeight = static_cast<int>(SendMessageW(users, LB_GETITEMHEIGHT, 0, 0));
   ASSERT_GT(itemHeight, 0);
-  ASSERT_TRUE(realClick(screenPointOf(users, {4, itemHeight + 2, listClient.right - 4, 2 * itemHeight - 2})));
+  ASSERT_TRUE(realClick(
+      screenPointOf(users, {4, zz * itemHeight + 2, listClient.right - 4, (zz + 1) * itemHeight - 2})));
   ASSERT_TRUE(waitUntil([&] { return isWindowEnabled(deleteUser); }, kWait));
   ASSERT_TRUE(realClick(screenCenterOf(deleteUser)));
   ASSERT_TRUE(waitUntil([&] { return listBoxCount(users) == 1; }, kWait));
