@@ -47,6 +47,7 @@ struct Ignoring : ::testing::Test {
 
 TEST_F(Ignoring, UsersAsTheWatchListComparesThemWordsAsKeywordsMatch) {
   f->IgnoreList1.UserClick();
+  AddUser("zed");
   AddUser("bob");
   AddWord("riichi");
   AddWord("ヰ");
@@ -75,9 +76,10 @@ TEST_F(Ignoring, UsersAsTheWatchListComparesThemWordsAsKeywordsMatch) {
     EXPECT_EQ(copy.Hides(c.user, c.content), c.hidden) << c.what << " (the copy for another thread)";
   }
   // The copy stays as it was made; the lists' own answer follows a change.
+  ASSERT_EQ(f->IgnoreBox.UserList.Items(), (std::vector<std::string>{"bob", "zed"}));
   f->IgnoreBox.UserList.UserSelect(0);
   f->IgnoreBox.UserDeleteButton.UserClick();
-  EXPECT_TRUE(f->IgnoreBox.UserList.Items().empty());
+  EXPECT_EQ(f->IgnoreBox.UserList.Items(), std::vector<std::string>{"zed"});
   EXPECT_FALSE(f->Ignore().Hides("bob", "hello"));
   EXPECT_TRUE(copy.Hides("bob", "hello"));
   EXPECT_GT(Line("bob", "hello"), 0) << "a deleted user's lines show again";
