@@ -8,8 +8,9 @@
 #           lookup, the heap per row, the alerts' match per line
 #           (build/bench-native: Release, no sanitizers); with valgrind
 #           installed, also the instructions per line under callgrind, which
-#           do not depend on the machine's load, and the alerts' beside the
-#           intake's;
+#           do not depend on the machine's load, the alerts' beside the
+#           intake's, and the intake with 1 000 ignored users and 100
+#           ignored words against none;
 #   wine    start-up, the Exit command and end-to-end delivery under Wine
 #           and Xvfb (build/bench-mingw64: the x86_64 build, since this
 #           project's machines run no 32-bit code);
