@@ -1,6 +1,8 @@
 // A line file in the program's folder ("userlist.txt", "msglist.txt",
-// "keywords.txt"): read at start; the two lists are written only by the
-// Exit command. A file that exists but cannot be read at start is never
+// "keywords.txt", "ignore-users.txt", "ignore-words.txt"): read at start;
+// the watch list and the message history are written only by the Exit
+// command, the keywords and the ignore lists once changed, when their
+// window closes and at close. A file that exists but cannot be read at start is never
 // replaced in that run (it may hold entries the run never saw): what the
 // run has for it is written beside it, to the same name with ".new".
 #pragma once
