@@ -7,6 +7,8 @@
 //   record 1  the lobby's title (used when switch 0x04 is set)
 //   record 2  appended to the watch list file (which holds "abc", "ユーザ"
 //             and "ソ表" already)
+// The ignore lists hold the user "ignoreme" and the words "spam" and "ソ"
+// (83 5C: a trail byte that is a backslash).
 //   record 3… one delivery each
 // Switches: 0x01 all users logged (else the watch list filters), 0x02 a
 // table window, 0x04 a lobby, 0x08 daily log files, 0x10 auto-scroll,
@@ -14,8 +16,11 @@
 // title read of each logged line delivers the next record inside it, 0x80
 // each delivery on a day of its own.
 //
-// Checked after every delivery: the status bar shows the line's user and
-// content; a line is logged exactly when all users are or its user equals a
+// Checked after every delivery: a line is ignored exactly when its user
+// equals "ignoreme" (ASCII case ignored) or its content holds a word as whole
+// characters (ASCII case ignored); the status bar shows the line's user and
+// content, and is left as it was by an ignored line; a line is logged
+// exactly when it is not ignored and all users are, or its user equals a
 // watch list entry (ASCII case ignored); the grid gains one row per logged
 // line and none otherwise, its cells being the line's user and content, the
 // place cut from the title (through "卓" and one more byte, else 2 bytes; the
@@ -23,7 +28,8 @@
 // and auto-scroll makes it current; a delivery inside the title read is
 // dropped; an empty delivery changes nothing. At the end: every logged row
 // still holds what it got, the header row is untouched, and each day's log
-// file holds exactly the logged rows of that day.
+// file holds exactly the logged rows of that day, and the ignored lines that
+// would have been logged.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -34,6 +40,7 @@
 #include <vector>
 
 #include "app/form2.h"
+#include "base/text.h"
 #include "chatlog/intake.h"
 #include "fakes.h"
 #include "fuzz_check.h"
@@ -86,6 +93,23 @@ bool EqualFolded(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether `content` holds `word` (ASCII letters and whole double-byte
+// characters only) from a character's first byte, ASCII case ignored.
+bool HoldsWord(std::string_view content, std::string_view word) {
+  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  for (size_t i = 0; i < content.size(); i += IsLeadByte(content[i]) && i + 1 < content.size() ? 2 : 1) {
+    if (content.size() - i < word.size()) return false;
+    size_t k = 0;
+    while (k < word.size() && fold(content[i + k]) == word[k]) ++k;
+    if (k == word.size()) return true;
+  }
+  return false;
+}
+
+bool Ignored(const Split& line) {
+  return EqualFolded(line.user, "ignoreme") || HoldsWord(line.content, "spam") || HoldsWord(line.content, "\x83\x5C");
+}
+
 std::string TwoDigits(int v) { return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; }
 
 using Row = std::array<std::string, 5>;
@@ -122,6 +146,8 @@ void Run(const std::uint8_t* data, size_t size) {
   h.settings.Set(ini, "ASC", autoScroll ? "1" : "0");
   if (dailyLog) h.settings.SetIn(ini, "Log", "Enabled", "1");
   h.files.files[h.UserList()] = "abc\r\n\x83\x86\x81\x5B\x83\x55\r\n\x83\x5C\x95\x5C\r\n" + records[2];
+  h.files.files["C:\\Games\\ignore-users.txt"] = "ignoreme\r\n";
+  h.files.files["C:\\Games\\ignore-words.txt"] = "spam\r\n\x83\x5C\r\n";
   std::optional<std::string> tableTitle, lobbyTitle;
   if (lobby) {
     h.desktop.AddLobby(records[1]);
@@ -193,14 +219,24 @@ void Run(const std::uint8_t* data, size_t size) {
       continue;
     }
     const Split want = Expected(line);
-    CHECK(f.StatusBar1.Panel(0).text == want.user,
+    const bool ignored = Ignored(want);
+    CHECK(f.Ignore().Hides(want.user, want.content) == ignored, "ignored or not: " + Escaped(line));
+    const std::string& userShown = ignored ? userBefore : want.user;
+    const std::string& contentShown = ignored ? contentBefore : want.content;
+    CHECK(f.StatusBar1.Panel(0).text == userShown,
           "user panel " + Escaped(f.StatusBar1.Panel(0).text) + " for " + Escaped(line));
-    CHECK(f.StatusBar1.Panel(1).text == want.content,
+    CHECK(f.StatusBar1.Panel(1).text == contentShown,
           "content panel " + Escaped(f.StatusBar1.Panel(1).text) + " for " + Escaped(line));
     CHECK(want.user.size() + want.content.size() <= line.size());
 
-    const bool logs = allUsers || std::any_of(watched.begin(), watched.end(),
-                                              [&](const std::string& w) { return EqualFolded(w, want.user); });
+    const bool wouldLog = allUsers || std::any_of(watched.begin(), watched.end(),
+                                                  [&](const std::string& w) { return EqualFolded(w, want.user); });
+    const bool logs = wouldLog && !ignored;
+    if (wouldLog && ignored && dailyLog) {
+      const Row row{place, "2026/12/" + TwoDigits(day), "09:05:" + TwoDigits(h.clock.now.second), want.user,
+                    want.content};
+      dailyFiles["C:\\Games\\log\\horone-2026-12-" + TwoDigits(day) + ".log"] += DailyRecord(row);
+    }
     CHECK(f.StringGrid1.RowCount() == rowsBefore + (logs ? 1 : 0),
           std::string(logs ? "a logged" : "a filtered") + " line, user " + Escaped(want.user));
     CHECK(LoggedRows == static_cast<std::int32_t>(logged.size()) + (logs ? 1 : 0));
