@@ -11,6 +11,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,16 @@ class Desktop : public RealInputTest {
         << Describe(FocusOf(app));
   }
 };
+
+// In a context menu just opened from the keyboard's side (no item
+// highlighted), Up from the end to 通知キーワード..., as a user reaches it.
+bool UpToKeywords() {
+  const int ups = static_cast<int>(std::size(kGridMenu)) - GridMenuPlace(kKeywords1);
+  for (int i = 0; i < ups; ++i) {
+    if (!realKey("Up")) return false;
+  }
+  return true;
+}
 
 TEST_F(Desktop, KeysTypedAfterStartLandInTheInputBox) {
   HoroneApp app;
@@ -257,12 +268,12 @@ TEST_F(Desktop, TheFindBoxAndTheKeywordWindowOpenWithTheFocusOnTheirFirstControl
   EXPECT_TRUE(waitUntil([&] { return FocusOf(app) == app.Grid(); }, kWait))
       << "after the find box the focus is on " << Describe(FocusOf(app));
 
-  // The keyword window, from the grid's context menu (its last item): the
+  // The keyword window, from the grid's context menu (Up from its end): the
   // field has the focus; closed with 閉じる, the grid has it again.
   ASSERT_TRUE(realClick(screenCenterOf(app.Grid()), 3));
   HWND menu = waitForPopupMenu(app.App().pid(), kWait);
   ASSERT_NE(menu, nullptr) << "the grid's context menu did not open";
-  ASSERT_TRUE(realKey("Up") && realKey("Return"));
+  ASSERT_TRUE(UpToKeywords() && realKey("Return"));
   HWND keywords = waitForTopLevelWindow({L"TKeywordBox", L"通知キーワード", app.App().pid()}, kWait);
   ASSERT_NE(keywords, nullptr) << "the keyword window did not open";
   HWND keywordText = findChild(keywords, L"TEdit");
@@ -307,7 +318,7 @@ TEST_F(Desktop, AfterAMessageBoxTheFocusIsBackOnTheControlThatHadIt) {
   // where; once it is closed the grid has the focus again.
   ASSERT_TRUE(realClick(screenCenterOf(app.Grid()), 3));
   ASSERT_NE(waitForPopupMenu(app.App().pid(), kWait), nullptr) << "the grid's context menu did not open";
-  ASSERT_TRUE(realKey("Up") && realKey("Return"));
+  ASSERT_TRUE(UpToKeywords() && realKey("Return"));
   HWND keywords = waitForTopLevelWindow({L"TKeywordBox", L"通知キーワード", app.App().pid()}, kWait);
   ASSERT_NE(keywords, nullptr) << "the keyword window did not open";
   HWND keywordText = findChild(keywords, L"TEdit");
