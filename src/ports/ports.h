@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -143,6 +145,23 @@ struct FileContents {
   std::string bytes;
 };
 
+// A file of a folder's listing: its name (UTF-8, without the folder) and
+// its size when listed.
+struct FolderEntry {
+  std::string name;
+  std::uint64_t size = 0;
+};
+
+// A file read from its start in pieces, shared with a writer that appends
+// to it (today's log): each piece is what the file holds at that moment.
+class FileReading {
+ public:
+  virtual ~FileReading() = default;
+  // Reads up to `n` bytes into `into`: how many were read, 0 at the end,
+  // nothing when the read failed.
+  virtual std::optional<std::size_t> Read(char* into, std::size_t n) = 0;
+};
+
 class ProgramFiles {
  public:
   virtual ~ProgramFiles() = default;
@@ -158,6 +177,12 @@ class ProgramFiles {
   // nothing it has appended. False when the file cannot be opened or
   // written; a later call tries again.
   virtual bool Append(const std::string& path, std::string_view bytes) = 0;
+  // The files directly in `folder` (not its folders), in no order; empty
+  // when the folder cannot be listed. Safe on any thread.
+  virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
+  // Opens a file for reading in pieces; null when it cannot be opened.
+  // Safe on any thread.
+  virtual std::unique_ptr<FileReading> OpenForReading(const std::string& path) = 0;
 };
 
 class EventPump {

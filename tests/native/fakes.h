@@ -140,6 +140,15 @@ class FakeFiles : public ProgramFiles {
   std::vector<std::string> failAppends;  // paths whose appends fail
   int appends = 0;                       // successful appends
   bool Append(const std::string& path, std::string_view bytes) override;
+  // The files of `files` and `unreadable` whose path is the folder, a
+  // backslash and a name without one.
+  std::vector<FolderEntry> ListFolder(const std::string& folder) override;
+  // Reads `files` in pieces of at most `readPiece` bytes; a path of
+  // `unreadable` cannot be opened, one of `failReadsAfter` fails after that
+  // many bytes.
+  std::unique_ptr<FileReading> OpenForReading(const std::string& path) override;
+  std::size_t readPiece = 7;
+  std::map<std::string, std::size_t> failReadsAfter;
 };
 
 class FakePump : public EventPump {
