@@ -9,7 +9,8 @@
 #           (build/bench-native: Release, no sanitizers); with valgrind
 #           installed, also the instructions per line under callgrind, which
 #           do not depend on the machine's load, and the alerts' beside the
-#           intake's;
+#           intake's; the search through a year of daily files against
+#           LC_ALL=C grep -F -i -c, a rare and a common word;
 #   wine    start-up, the Exit command and end-to-end delivery under Wine
 #           and Xvfb (build/bench-mingw64: the x86_64 build, since this
 #           project's machines run no 32-bit code);
@@ -57,8 +58,11 @@ callgrind_per_line() {  # program profile-arguments...
 run_native() {
   echo "== native build ($native_dir)" >&2
   cmake -S . -B "$native_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORONE_SANITIZE=OFF >/dev/null
-  cmake --build "$native_dir" --target horone_intake_bench horone_grid_memory_bench horone_alerts_bench >/dev/null
+  cmake --build "$native_dir" --target horone_intake_bench horone_grid_memory_bench horone_alerts_bench \
+    horone_past_log_bench >/dev/null
   "$native_dir/bench/horone_grid_memory_bench"
+  # A year of daily files (made once, ~276 MB) searched by the core and by grep.
+  "$native_dir/bench/horone_past_log_bench" "$native_dir/past-log-year"
   "$native_dir/bench/horone_intake_bench"
   "$native_dir/bench/horone_alerts_bench"
   if command -v valgrind >/dev/null 2>&1; then

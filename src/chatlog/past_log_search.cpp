@@ -13,25 +13,42 @@ namespace {
 
 constexpr std::string_view kPrefix = "horone-";
 constexpr std::string_view kSuffix = ".log";
-constexpr std::size_t kPiece = 1 << 20;
+constexpr std::size_t kPiece = 1 << 17;  // read into a buffer that stays in the cache
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Whether every byte of `text` belongs to a character of code page 932: a
-// lead byte has its trail byte, and no byte stands that begins no
-// character (0x80, 0xA0, 0xFD-0xFF).
-bool WholeCharacters(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (IsLeadByte(text[i])) {
-      if (i + 1 == text.size()) return false;
-      const auto t = static_cast<unsigned char>(text[++i]);
-      if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
-    } else if (c == 0x80 || c == 0xA0 || c >= 0xFD) {
-      return false;
-    }
-  }
-  return true;
+// The first `byte` in [from, stop), or stop.
+const unsigned char* Find(const unsigned char* from, const unsigned char* stop, unsigned char byte) {
+  const void* hit = std::memchr(from, byte, static_cast<std::size_t>(stop - from));
+  return hit ? static_cast<const unsigned char*>(hit) : stop;
+}
+
+// Lead bytes of code page 932 (base/text.h: IsLeadByte).
+constexpr std::array<bool, 256> kLead = [] {
+  std::array<bool, 256> t{};
+  for (unsigned b = 0; b < 256; ++b) t[b] = IsLeadByte(static_cast<char>(b));
+  return t;
+}();
+
+// The start of the line that holds `at`, at or after `known` (a line's
+// start).
+const unsigned char* LineStart(const unsigned char* known, const unsigned char* at) {
+#ifdef __GLIBC__
+  const void* lf = memrchr(known, '\n', static_cast<std::size_t>(at - known));
+  return lf ? static_cast<const unsigned char*>(lf) + 1 : known;
+#else
+  while (at > known && at[-1] != '\n') --at;
+  return at;
+#endif
+}
+
+// Whether `at` is a character's first byte, given that `from` is one: the
+// bytes just before it that can lead a character are even in number (the
+// byte before them cannot lead, so a character ends there).
+bool EvenLeadRun(const unsigned char* from, const unsigned char* at) {
+  std::size_t run = 0;
+  while (at - run > from && kLead[at[-1 - static_cast<std::ptrdiff_t>(run)]]) ++run;
+  return run % 2 == 0;
 }
 
 }  // namespace
@@ -99,6 +116,8 @@ PastLogScanner::PastLogScanner(const PastLogQuery& query) : query_(query) {
   // A match stands at a character's first byte, so its characters are the
   // text's: a single-byte letter may be either case, a full-width small
   // letter's trail byte its capital's; every other byte is itself.
+  // A text with a tab or a line break is in no field.
+  if (lowered_.find_first_of("\t\r\n") != std::string::npos) lowered_.clear();
   other_ = lowered_;
   for (std::size_t j = 0; j < lowered_.size();) {
     const auto c = static_cast<unsigned char>(lowered_[j]);
@@ -106,6 +125,8 @@ PastLogScanner::PastLogScanner(const PastLogQuery& query) : query_(query) {
       if (j + 1 < lowered_.size()) {
         const auto trail = static_cast<unsigned char>(lowered_[j + 1]);
         if (c == 0x82 && trail >= 0x81 && trail <= 0x9A) other_[j + 1] = static_cast<char>(trail - 0x21);
+      } else {
+        endsInLeadByte_ = true;  // it matches only where its field ends
       }
       j += 2;
     } else {
@@ -118,33 +139,20 @@ PastLogScanner::PastLogScanner(const PastLogQuery& query) : query_(query) {
 void PastLogScanner::ChooseAnchor(std::string_view sample) {
   std::array<std::uint32_t, 256> count{};
   for (const char c : sample) ++count[static_cast<unsigned char>(c)];
-  // A byte with one form only can be looked for with memchr; a text of
-  // letters only is looked for by its rarest letter, in both cases.
+  // Each form of the byte is looked for with memchr: a byte of one form
+  // costs one search, a letter two.
   std::uint64_t best = UINT64_MAX;
   for (std::size_t j = 0; j < lowered_.size(); ++j) {
     const auto lo = static_cast<unsigned char>(lowered_[j]);
     const auto other = static_cast<unsigned char>(other_[j]);
     std::uint64_t n = count[lo] + (other != lo ? count[other] : 0);
-    if (other != lo) n = n * 4 + (1u << 20);  // a two-form byte is found byte by byte
+    if (other != lo) n += sample.size() / 64;  // a second memchr over the same bytes
     if (n < best) {
       best = n;
       anchor_ = j;
     }
   }
   anchorChosen_ = true;
-}
-
-bool PastLogScanner::LineMatches(const PastLogLine& line) const {
-  const std::string_view user = line.cells[3], content = line.cells[4];
-  bool match = false;
-  if (!line.wellFormed) {
-    match = matcher_.Matches(content);  // no fields to tell apart: the whole line
-  } else {
-    if (query_.fields != PastLogFields::Content) match = matcher_.Matches(user);
-    if (!match && query_.fields != PastLogFields::User) match = matcher_.Matches(content);
-  }
-  if (!match) return false;
-  return !query_.hidden || !query_.hidden(user, content);
 }
 
 void PastLogScanner::Scan(std::string_view bytes, const Found& found) {
@@ -158,17 +166,18 @@ void PastLogScanner::Scan(std::string_view bytes, const Found& found) {
   const std::size_t a = anchor_;
   const unsigned char first = lo[a], second = other[a];
   const unsigned char* from = data + a;  // where the anchor is looked for next
+  const unsigned char* lineKnown = data;  // a line's start at or before `from`
   const unsigned char* const lastStart = end - m;
-  while (from <= lastStart + a) {
-    const unsigned char* hit;
-    if (first == second) {
-      hit = static_cast<const unsigned char*>(std::memchr(from, first, static_cast<std::size_t>(lastStart + a + 1 - from)));
-      if (!hit) return;
-    } else {
-      hit = from;
-      while (hit <= lastStart + a && *hit != first && *hit != second) ++hit;
-      if (hit > lastStart + a) return;
-    }
+  const unsigned char* const stop = lastStart + a + 1;  // no match has its anchor here or after
+  if (from >= stop) return;
+  const unsigned char* nextFirst = Find(from, stop, first);
+  const unsigned char* nextSecond = first == second ? nextFirst : Find(from, stop, second);
+  while (from < stop) {
+    // The next place of each form of the anchor, kept while ahead.
+    if (nextFirst < from) nextFirst = Find(from, stop, first);
+    if (nextSecond < from) nextSecond = first == second ? nextFirst : Find(from, stop, second);
+    const unsigned char* const hit = std::min(nextFirst, nextSecond);
+    if (hit == stop) return;
     const unsigned char* const start = hit - a;
     std::size_t j = 0;
     while (j < m && (start[j] == lo[j] || start[j] == other[j])) ++j;
@@ -176,25 +185,79 @@ void PastLogScanner::Scan(std::string_view bytes, const Found& found) {
       from = hit + 1;
       continue;
     }
-    // The line around it, split and checked as keywords are: as whole
-    // characters, in the chosen fields.
-    const unsigned char* lineStart = start;
-    while (lineStart > data && lineStart[-1] != '\n') --lineStart;
+    // The line around it. A match of a record stands in one field (the
+    // text holds no tab) and from a character's first byte; after the
+    // compare of every byte at that place, that is KeywordMatcher's rule.
+    // A character's first byte is told from the lead bytes just before it
+    // (an even run of them, back to the field's start, since a byte that
+    // cannot lead ends a character), so the line is never walked through.
+    // A line that is not a record is matched whole, by KeywordMatcher.
+    const unsigned char* const lineStart = LineStart(lineKnown, start);
+    const unsigned char* tabs[4];
+    int tabCount = 0;
+    for (const unsigned char* t = lineStart; tabCount <= 4;) {
+      t = static_cast<const unsigned char*>(std::memchr(t, '\t', static_cast<std::size_t>(start - t)));
+      if (!t) break;
+      if (tabCount < 4) tabs[tabCount] = t;
+      ++tabCount;
+      ++t;
+    }
+    const int field = tabCount;
     const auto* lineEnd = static_cast<const unsigned char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
-    if (!lineEnd) lineEnd = end;
-    std::size_t length = static_cast<std::size_t>(lineEnd - lineStart);
-    if (length > 0 && lineStart[length - 1] == '\r') --length;
-    const std::string_view text(reinterpret_cast<const char*>(lineStart), length);
-    PastLogLine line = SplitPastLogLine(text);
-    // A torn last line (no LF) and one with a stray byte are shown whole.
-    if (line.wellFormed && (lineEnd == end || !WholeCharacters(text))) {
-      line = PastLogLine{};
+    const bool torn = !lineEnd;
+    if (torn) lineEnd = end;
+    const unsigned char* textEnd = lineEnd;
+    if (textEnd > lineStart && textEnd[-1] == '\r') --textEnd;
+    const std::string_view text(reinterpret_cast<const char*>(lineStart), static_cast<std::size_t>(textEnd - lineStart));
+    for (const unsigned char* t = start; tabCount <= 4;) {
+      t = static_cast<const unsigned char*>(std::memchr(t, '\t', static_cast<std::size_t>(textEnd - t)));
+      if (!t) break;
+      if (tabCount < 4) tabs[tabCount] = t;
+      ++tabCount;
+      ++t;
+    }
+    bool whole = !torn && tabCount == 4;
+    if (whole) {
+      // Every field ends after a whole character, and no byte belongs to
+      // no character (0xFD-0xFF).
+      const unsigned char* fieldStart = lineStart;
+      for (int i = 0; i < 4 && whole; ++i) {
+        whole = EvenLeadRun(fieldStart, tabs[i]);
+        fieldStart = tabs[i] + 1;
+      }
+      whole = whole && EvenLeadRun(fieldStart, textEnd);
+      unsigned high = 0;
+      for (const unsigned char* q = lineStart; q < textEnd; ++q) high |= *q >= 0xFD;
+      whole = whole && !high;
+    }
+    if (!whole) {
+      PastLogLine line;
       line.cells[4] = text;
       line.wellFormed = false;
+      if (matcher_.Matches(text) && (!query_.hidden || !query_.hidden({}, text))) found(line);
+      if (torn) return;
+      lineKnown = lineEnd + 1;
+      from = lineKnown + a;
+      continue;
     }
-    if (LineMatches(line)) found(line);
-    if (lineEnd == end) return;
-    from = lineEnd + 1 + a;
+    const bool inField = (field == 3 && query_.fields != PastLogFields::Content) ||
+                         (field == 4 && query_.fields != PastLogFields::User);
+    if (!inField || !EvenLeadRun(tabs[field - 1] + 1, start) ||
+        (endsInLeadByte_ && start + m != (field == 3 ? tabs[3] : textEnd))) {
+      lineKnown = lineStart;
+      from = hit + 1;  // another place of the same line may match
+      continue;
+    }
+    PastLogLine line;
+    const unsigned char* cellStart = lineStart;
+    for (int i = 0; i < 4; ++i) {
+      line.cells[i] = std::string_view(reinterpret_cast<const char*>(cellStart), static_cast<std::size_t>(tabs[i] - cellStart));
+      cellStart = tabs[i] + 1;
+    }
+    line.cells[4] = std::string_view(reinterpret_cast<const char*>(cellStart), static_cast<std::size_t>(textEnd - cellStart));
+    if (!query_.hidden || !query_.hidden(line.cells[3], line.cells[4])) found(line);
+    lineKnown = lineEnd + 1;
+    from = lineKnown + a;
   }
 }
 

@@ -57,10 +57,10 @@ std::vector<PastLogDay> PastLogDays(const std::vector<FolderEntry>& listing, std
                                     std::string_view to);
 
 // Finds the query's lines in a file's bytes. The text is looked for in the
-// whole buffer, by its rarest byte (memchr) and a compare of every byte
-// against the byte or its other case; only the lines around such a place
-// are split into fields and checked with KeywordMatcher, so most lines are
-// never looked at one by one.
+// whole buffer, by its rarest byte (memchr, for each of a letter's cases)
+// and a compare of every byte against the byte or its other form; only the
+// lines around such a place are walked through, so most lines are never
+// looked at one by one.
 class PastLogScanner {
  public:
   explicit PastLogScanner(const PastLogQuery& query);
@@ -75,7 +75,6 @@ class PastLogScanner {
   // Picks the byte the scan looks for: the rarest in `sample` of the
   // keyword's bytes that have one form only.
   void ChooseAnchor(std::string_view sample);
-  bool LineMatches(const PastLogLine& line) const;
 
   PastLogQuery query_;
   KeywordMatcher matcher_;
@@ -83,6 +82,7 @@ class PastLogScanner {
   // Per byte of the lowered text, its other form in a match (a letter's
   // other case), or the same byte.
   std::string other_;
+  bool endsInLeadByte_ = false;  // its last byte is a lead byte without its trail
   std::size_t anchor_ = 0;
   bool anchorChosen_ = false;
 };
@@ -104,7 +104,7 @@ class PastLogReport {
 };
 
 // Searches the daily files of `folder` (UTF-8), oldest first, in pieces
-// of 1 MiB; `stopping` is asked before each piece and ends the search
+// of 128 KiB; `stopping` is asked before each piece and ends the search
 // when true. A file's bytes are what it holds while it is read.
 void SearchPastLogs(ProgramFiles& files, const std::string& folder, const PastLogQuery& query,
                     PastLogReport& report, const std::function<bool()>& stopping);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/keyword_matcher.h"
+#include "base/text.h"
 #include "chatlog/past_log_search.h"
 #include "fakes.h"
 
@@ -37,6 +39,13 @@ class Recorder : public PastLogReport {
   void Unreadable(const PastLogDay& day) override { unreadable.push_back(day.name); }
 };
 
+// Whether `text` ends in a lead byte without its trail byte.
+bool IsLeadByteAtEnd(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size()) i += IsLeadByte(text[i]) ? 2 : 1;
+  return i > text.size();
+}
+
 struct Fixture {
   FakeFiles files;
   Fixture() {
@@ -45,7 +54,7 @@ struct Fixture {
     files.files[kFolder + "\\horone-2026-01-02.log"] =
         Row("saburou", "麻ヰ雀") + Row("hanako", "tarou?") +
         "東2局\t2026/01/02\t13:00:00\ttarou\tここで切れ";  // torn: no CR LF, the last field cut short
-    files.files[kFolder + "\\horone-2026-01-03.log"] = Row("tarou", "三日目") + Row("stray\x80", "tarou") + Row("lead\x82", "tarou");
+    files.files[kFolder + "\\horone-2026-01-03.log"] = Row("tarou", "三日目") + Row("stray\xFF", "tarou") + Row("lead\x82", "tarou");
     files.files[kFolder + "\\horone-2025-12-31.log"] = Row("tarou", "大晦日");
     files.files[kFolder + "\\notes-2026-01-01.log"] = Row("tarou", "not a daily file");
     files.files[kFolder + "\\horone-2026-01-01.log.bak"] = Row("tarou", "not a daily file");
@@ -77,7 +86,7 @@ TEST(PastLogSearch, FindsTheLinesOfEveryDayOldestFirst) {
         "2026-01-02|東1局|2026/01/01|12:00:00|hanako|tarou?",
         "2026-01-02 torn|||||東2局\t2026/01/02\t13:00:00\ttarou\tここで切れ",
         "2026-01-03|東1局|2026/01/01|12:00:00|tarou|三日目",
-        "2026-01-03 torn|||||東1局\t2026/01/01\t12:00:00\tstray\x80\ttarou",
+        "2026-01-03 torn|||||東1局\t2026/01/01\t12:00:00\tstray\xFF\ttarou",
         "2026-01-03 torn|||||東1局\t2026/01/01\t12:00:00\tlead\x82\ttarou",
         "2026-01-04 torn|||||no tabs at all, tarou",
         "2026-01-04 torn|||||some\tbut\tnot\tenough tarou"}},
@@ -85,7 +94,7 @@ TEST(PastLogSearch, FindsTheLinesOfEveryDayOldestFirst) {
        {"2026-01-01|東1局|2026/01/01|12:00:00|Tarou|おはよう",
         "2026-01-02 torn|||||東2局\t2026/01/02\t13:00:00\ttarou\tここで切れ",
         "2026-01-03|東1局|2026/01/01|12:00:00|tarou|三日目",
-        "2026-01-03 torn|||||東1局\t2026/01/01\t12:00:00\tstray\x80\ttarou",
+        "2026-01-03 torn|||||東1局\t2026/01/01\t12:00:00\tstray\xFF\ttarou",
         "2026-01-03 torn|||||東1局\t2026/01/01\t12:00:00\tlead\x82\ttarou"}},
       {"contents only, a range of one day", {"tarou", PastLogFields::Content, "2026-01-02", "2026-01-02", {}},
        {"2026-01-02|東1局|2026/01/01|12:00:00|hanako|tarou?",
@@ -152,6 +161,63 @@ TEST(PastLogScanner, ScansOnlyAroundTheRarestByteButChecksEveryCandidate) {
   int expected = 0;
   for (int i = 0; i < 2000; ++i) expected += (i % 97 == 0 || i % 89 == 0) ? 1 : 0;
   EXPECT_EQ(n, expected);
+}
+
+TEST(PastLogScanner, FindsWhatKeywordMatcherFindsInTheChosenFields) {
+  // Lines and texts of pieces that lie across one another's bytes: "麻雀"
+  // holds "ヰ" across its characters, "ソ" ends in a backslash, full-width
+  // letters of both cases, a lone lead byte at a field's end.
+  const std::vector<std::string> pieces = {"a", "A", "ｂ", "Ｂ", "麻", "雀", "ヰ", "摶", "ソ", "\\", " ", "ﾊ", "\x82"};
+  std::uint64_t seed = 7;
+  auto next = [&](std::size_t n) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::size_t>((seed >> 33) % n);
+  };
+  auto text = [&](std::size_t most) {
+    std::string t;
+    for (std::size_t i = next(most) + 1; i > 0; --i) t += pieces[next(pieces.size())];
+    return t;
+  };
+  int matched = 0, checked = 0;
+  for (int round = 0; round < 40; ++round) {
+    const std::string keyword = text(3);
+    std::vector<std::array<std::string, 2>> lines(80);
+    std::string bytes;
+    for (auto& l : lines) {
+      l = {text(4), text(6)};
+      bytes += "p\td\tt\t" + l[0] + "\t" + l[1] + "\r\n";
+    }
+    KeywordMatcher matcher;
+    matcher.Set({keyword});
+    for (const PastLogFields fields : {PastLogFields::UserAndContent, PastLogFields::User, PastLogFields::Content}) {
+      std::vector<std::string> expected, found;
+      for (const auto& l : lines) {
+        // A lone lead byte at a field's end makes the line no record: it is
+        // matched whole.
+        const std::string whole = "p\td\tt\t" + l[0] + "\t" + l[1];
+        bool match = (fields != PastLogFields::Content && matcher.Matches(l[0])) ||
+                     (fields != PastLogFields::User && matcher.Matches(l[1]));
+        std::string shown = l[0] + "|" + l[1];
+        if (!l[0].empty() && IsLeadByteAtEnd(l[0])) {
+          match = matcher.Matches(whole);
+          shown = "|" + whole;
+        } else if (!l[1].empty() && IsLeadByteAtEnd(l[1])) {
+          match = matcher.Matches(whole);
+          shown = "|" + whole;
+        }
+        if (match) expected.push_back(shown);
+      }
+      PastLogScanner scanner({keyword, fields, "", "", {}});
+      scanner.Scan(bytes, [&](const PastLogLine& line) {
+        found.push_back(line.wellFormed ? std::string(line.cells[3]) + "|" + std::string(line.cells[4])
+                                        : "|" + std::string(line.cells[4]));
+      });
+      EXPECT_EQ(found, expected) << "keyword " << keyword;
+      matched += static_cast<int>(expected.size());
+      checked += static_cast<int>(lines.size());
+    }
+  }
+  EXPECT_GT(matched, checked / 20);  // the pieces make matches often enough to test something
 }
 
 }  // namespace
