@@ -39,6 +39,13 @@ void TForm2::DailyLog1Click() {
 // user's, so the grid's commands then act on the row found.
 void TForm2::Find1Click() { FindBox.Show(); }
 
+// The past-log window: from the grid's menu or Ctrl+Shift+F in the grid.
+void TForm2::PastLog1Click() { PastLogBox.Show(); }
+
+PastLogHidden TForm2::IgnoredLines() const {
+  return {};  // the ignore lists plug in here: a predicate over (user, content)
+}
+
 void TForm2::FindInLog(bool forward) {
   const std::string pattern = FindBox.FindText.Text();
   if (pattern.empty()) {
@@ -54,6 +61,9 @@ void TForm2::StringGrid1KeyDown(std::uint16_t& key, ShiftState shift) {
   if (shift.alt) return;
   if (shift.ctrl && !shift.shift && key == kKeyF) {
     Find1Click();
+    key = 0;
+  } else if (shift.ctrl && shift.shift && key == kKeyF) {
+    PastLog1Click();
     key = 0;
   } else if (!shift.ctrl && key == kKeyF3) {
     if (FindBox.FindText.Text().empty()) {

@@ -229,6 +229,27 @@ class ChatCourier {
   std::function<void(const std::string&)> notSent_;
 };
 
+// Work off the user-interface thread (the search through the daily files),
+// one run at a time.
+class BackgroundWork {
+ public:
+  class Job {
+   public:
+    virtual ~Job() = default;
+    // Whether the run is to end now (Stop was called).
+    virtual bool Stopping() const = 0;
+    // Runs `step` on the user-interface thread, after the steps posted
+    // before it, unless the run is stopped first.
+    virtual void Post(std::function<void()> step) = 0;
+  };
+  virtual ~BackgroundWork() = default;
+  // Stops the run before, if any, then runs `work` on a thread of its own.
+  virtual void Run(std::function<void(Job& job)> work) = 0;
+  // Stops the run and returns once its thread has ended: its steps not yet
+  // run never run.
+  virtual void Stop() = 0;
+};
+
 class HookLibrary {
  public:
   virtual ~HookLibrary() = default;
@@ -248,6 +269,7 @@ struct Platform {
   HookLibrary& hook;
   Timers& timers;
   ChatCourier& courier;
+  BackgroundWork& work;
 };
 
 }  // namespace horone

@@ -57,6 +57,12 @@ class StringGrid : public Control {
   // Key-down: a handler that takes the key sets it to 0, and the grid then
   // does not handle it itself.
   std::function<void(std::uint16_t& key, ShiftState)> onKeyDown;
+  // A click on a column's header; the headers are buttons only when it is
+  // set before the view is made.
+  std::function<void(int col)> onHeaderClick;
+  void UserHeaderClick(int col) {
+    if (onHeaderClick) onHeaderClick(col);
+  }
   std::uint16_t UserKeyDown(std::uint16_t key, ShiftState shift) {
     if (onKeyDown) onKeyDown(key, shift);
     return key;

@@ -331,6 +331,28 @@ std::unique_ptr<FileReading> FakeFiles::OpenForReading(const std::string& path) 
                                        fail == failReadsAfter.end() ? SIZE_MAX : fail->second);
 }
 
+void FakeWork::RunWork(std::size_t stopAfter) {
+  class FakeJob : public Job {
+   public:
+    FakeJob(FakeWork& work, std::size_t stopAfter) : work_(work), stopAfter_(stopAfter) {}
+    bool Stopping() const override { return work_.stopped || posted_ >= stopAfter_; }
+    void Post(std::function<void()> step) override {
+      if (Stopping()) return;
+      ++posted_;
+      work_.steps.push_back(std::move(step));
+    }
+
+   private:
+    FakeWork& work_;
+    std::size_t stopAfter_, posted_ = 0;
+  };
+  if (!pending) return;
+  const auto work = std::move(pending);
+  pending = nullptr;
+  FakeJob job(*this, stopAfter);
+  work(job);
+}
+
 Harness::Harness() {
   IntakeEntries = IntakeExits = LoggedRows = 0;
   CountdownTicks = 0;

@@ -4,6 +4,7 @@
 // (a chat line delivered while a title is read, a dialog shown on a click).
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -256,6 +257,37 @@ class FakeCourier : public ChatCourier {
   GameDesktop& desktop_;
 };
 
+// Work off the user-interface thread that runs only when the test says:
+// RunWork runs the run on the test's thread, its steps queued; RunSteps runs
+// the queued steps, as the message loop would.
+class FakeWork : public BackgroundWork {
+ public:
+  void Run(std::function<void(Job& job)> work) override {
+    Stop();
+    pending = std::move(work);
+    stopped = false;
+  }
+  void Stop() override {
+    stopped = true;
+    pending = nullptr;
+    steps.clear();
+  }
+  // Runs the pending run to its end; Stopping() turns true once `stopAfter`
+  // steps were posted, as a Stop from the user-interface thread would.
+  void RunWork(std::size_t stopAfter = SIZE_MAX);
+  // Runs up to `most` queued steps, first first; a step may stop the run.
+  void RunSteps(std::size_t most = SIZE_MAX) {
+    for (; most > 0 && !steps.empty(); --most) {
+      auto step = std::move(steps.front());
+      steps.pop_front();
+      step();
+    }
+  }
+  std::function<void(Job&)> pending;
+  std::deque<std::function<void()>> steps;
+  bool stopped = true;
+};
+
 // All fakes together, and a form over them.
 struct Harness {
   FakeDesktop desktop;
@@ -269,7 +301,8 @@ struct Harness {
   FakeHook hook;
   FakeTimers timers;
   FakeCourier courier{desktop};
-  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers, courier};
+  FakeWork work;
+  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers, courier, work};
 
   Harness();
   // Constructs the form (the settings are read here).
