@@ -245,8 +245,8 @@ class BackgroundWork {
   virtual ~BackgroundWork() = default;
   // Stops the run before, if any, then runs `work` on a thread of its own.
   virtual void Run(std::function<void(Job& job)> work) = 0;
-  // Stops the run and returns once its thread has ended: its steps not yet
-  // run never run.
+  // Stops the run without waiting for it: Stopping() turns true, its steps
+  // not yet run never run, and its thread ends by itself.
   virtual void Stop() = 0;
 };
 

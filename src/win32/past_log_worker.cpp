@@ -1,7 +1,13 @@
 #include "win32/past_log_worker.h"
 
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <utility>
+
 #include "base/error.h"
 #include "win32/guarded.h"
+#include "win32/handles.h"
 
 namespace horone::win32 {
 
@@ -10,23 +16,33 @@ constexpr wchar_t kWindowClass[] = L"HoroneBackgroundWork";
 constexpr UINT kMsgSteps = WM_APP + 2;
 }  // namespace
 
-class WindowsBackgroundWork::RunJob : public Job {
- public:
-  explicit RunJob(WindowsBackgroundWork& owner) : owner_(owner) {}
-  bool Stopping() const override { return owner_.stopping_.load(std::memory_order_relaxed); }
-  void Post(std::function<void()> step) override {
-    std::lock_guard<std::mutex> lock(owner_.mutex_);
-    if (Stopping()) return;
-    owner_.steps_.push_back(std::move(step));
-    // One message at a time: the steps that pile up meanwhile go with it.
-    if (!owner_.announced_) owner_.announced_ = PostMessageW(owner_.window_, kMsgSteps, 0, 0) != 0;
-  }
-
- private:
-  WindowsBackgroundWork& owner_;
+// Lives as long as the longest of the port and the runs' threads.
+struct WindowsBackgroundWork::Shared {
+  std::mutex mutex;
+  std::deque<std::function<void()>> steps;  // posted by the current run, not yet run
+  std::uint64_t current = 0;                // the run whose steps are taken
+  bool announced = false;                   // a message for the steps is on its way
+  HWND window = nullptr;                    // null once the port is gone
 };
 
-WindowsBackgroundWork::WindowsBackgroundWork(HINSTANCE instance, Dialogs& errorBox) : errorBox_(errorBox) {
+struct WindowsBackgroundWork::RunState : Job {
+  std::shared_ptr<Shared> shared;
+  std::uint64_t number = 0;
+  std::atomic<bool> stopping{false};
+  std::function<void(Job&)> work;
+  OwnedHandle thread;
+  bool Stopping() const override { return stopping.load(std::memory_order_relaxed); }
+  void Post(std::function<void()> step) override {
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    if (Stopping() || shared->current != number || !shared->window) return;
+    shared->steps.push_back(std::move(step));
+    // One message at a time: the steps that pile up meanwhile go with it.
+    if (!shared->announced) shared->announced = PostMessageW(shared->window, kMsgSteps, 0, 0) != 0;
+  }
+};
+
+WindowsBackgroundWork::WindowsBackgroundWork(HINSTANCE instance, Dialogs& errorBox)
+    : shared_(std::make_shared<Shared>()), errorBox_(errorBox) {
   WNDCLASSEXW wc = {};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = WindowProc;
@@ -35,36 +51,50 @@ WindowsBackgroundWork::WindowsBackgroundWork(HINSTANCE instance, Dialogs& errorB
   RegisterClassExW(&wc);
   window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
   if (!window_) throw UserError("検索の準備ができません");
+  shared_->window = window_;
 }
 
 WindowsBackgroundWork::~WindowsBackgroundWork() {
   Stop();
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->window = nullptr;
+  }
+  if (run_ && run_->thread) WaitForSingleObject(run_->thread.Get(), kExitWaitMs);
   DestroyWindow(window_);
 }
 
 void WindowsBackgroundWork::Run(std::function<void(Job& job)> work) {
   Stop();
-  stopping_ = false;
-  work_ = std::move(work);
-  thread_.Reset(CreateThread(nullptr, 0, &Work, this, 0, nullptr));
-  if (!thread_) throw UserError("検索を始められません");
+  auto run = std::make_shared<RunState>();
+  run->shared = shared_;
+  run->work = std::move(work);
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    run->number = ++shared_->current;
+  }
+  // The thread holds the run (and through it the shared steps) itself.
+  auto* held = new std::shared_ptr<RunState>(run);
+  run->thread.Reset(CreateThread(nullptr, 0, &Work, held, 0, nullptr));
+  if (!run->thread) {
+    delete held;
+    throw UserError("検索を始められません");
+  }
+  run_ = std::move(run);
 }
 
 void WindowsBackgroundWork::Stop() {
-  stopping_ = true;
-  if (thread_) {
-    WaitForSingleObject(thread_.Get(), INFINITE);  // it asks between pieces of a file
-    thread_.Reset();
-  }
-  std::lock_guard<std::mutex> lock(mutex_);
-  steps_.clear();
+  if (run_) run_->stopping = true;
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  ++shared_->current;  // the stopped run's steps, queued or still to come, are dropped
+  shared_->steps.clear();
 }
 
 DWORD WINAPI WindowsBackgroundWork::Work(void* param) {
-  auto* self = static_cast<WindowsBackgroundWork*>(param);
-  RunJob job(*self);
+  const std::shared_ptr<RunState> run = *static_cast<std::shared_ptr<RunState>*>(param);
+  delete static_cast<std::shared_ptr<RunState>*>(param);
   try {
-    self->work_(job);
+    run->work(*run);
   } catch (...) {  // out of memory for the results: the run ends with what it posted
   }
   return 0;
@@ -72,14 +102,19 @@ DWORD WINAPI WindowsBackgroundWork::Work(void* param) {
 
 void WindowsBackgroundWork::RunSteps() {
   std::deque<std::function<void()>> steps;
+  std::uint64_t number;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    steps.swap(steps_);
-    announced_ = false;
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    steps.swap(shared_->steps);
+    shared_->announced = false;
+    number = shared_->current;
   }
   for (auto& step : steps) {
-    // A step may stop the run (the window closed by its handler).
-    if (stopping_) return;
+    {
+      // A step may have stopped the run (中止, the window closed).
+      std::lock_guard<std::mutex> lock(shared_->mutex);
+      if (shared_->current != number) return;
+    }
     Guarded(errorBox_, step);
   }
 }
