@@ -100,7 +100,7 @@ TPastLogBox::TPastLogBox(Platform& platform)
   Results.SetRowCount(2);  // the header and the empty row below the last line, as in the log
   Results.SetColFitText(log_column::kDate, "0000/00/00");
   Results.SetColFitText(log_column::kTime, "00:00:00");
-  const int widths[] = {80, 76, 60, 100, 284};
+  const int widths[] = {72, 84, 68, 100, 276};
   for (int c = 0; c < StringGrid::kColumns; ++c) Results.SetColWidth(c, widths[c]);
   SearchButton.onClick = [this] { Start(); };
   StopButton.onClick = [this] {
