@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# bench/run.sh [native|wine|daily_log|stress]...
+# bench/run.sh [native|wine|daily_log|past_log|stress]...
 #
 # Builds optimised trees of its own and runs every benchmark, printing each
 # figure as a "name: value unit" line:
@@ -17,6 +17,10 @@
 #   daily_log  the daily log files: the intake's cost per line with the
 #           files off and on (native, real appends), and delivery end to
 #           end under Wine with the files off and on;
+#   past_log  the past-log search under Wine over the native benchmark's
+#           year of daily files: 検索 to the end for a rare and a common
+#           word, and the intake's delivery with a search running vs without
+#           (the native figures first, which make the files);
 #   stress  200 000 chat lines through the stand-in hook at full speed, every
 #           user logged: lines a second, the rows logged (checked to be every
 #           line, in order), the slowest answer to WM_NULL meanwhile, and the
@@ -140,6 +144,19 @@ run_wine_bench() {  # target
     grep -v '^X connection to .* broken'
 }
 
+run_past_log() {
+  echo "== past-log search ($native_dir, $wine_dir)" >&2
+  cmake -S . -B "$native_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORONE_SANITIZE=OFF >/dev/null
+  cmake --build "$native_dir" --target horone_past_log_bench >/dev/null
+  "$native_dir/bench/horone_past_log_bench" "$native_dir/past-log-year"
+  cmake -S . -B "$wine_dir" -G Ninja --toolchain cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$wine_dir" --target horone_past_log_wine_bench >/dev/null
+  export HORONE_WINEPREFIX=${HORONE_WINEPREFIX:-/tmp/horone-bench-prefix}
+  bash scripts/wine-prefix.sh prepare
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/wine-run.sh "$wine_dir/bench/horone_past_log_wine_bench.exe" \
+    "$(pwd)/$native_dir/past-log-year" 2>&1 | grep -v '^X connection to .* broken'
+}
+
 run_daily_log() {
   echo "== daily log files ($native_dir, $wine_dir)" >&2
   cmake -S . -B "$native_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORONE_SANITIZE=OFF >/dev/null
@@ -160,8 +177,9 @@ for w in "${what[@]}"; do
     native) run_native ;;
     wine) run_wine ;;
     daily_log) run_daily_log ;;
+    past_log) run_past_log ;;
     stress) run_stress ;;
-    *) echo "usage: bench/run.sh [native|wine|daily_log|stress]..." >&2; exit 2 ;;
+    *) echo "usage: bench/run.sh [native|wine|daily_log|past_log|stress]..." >&2; exit 2 ;;
   esac
 done
 echo "machine_load_after: $(cut -d' ' -f1 /proc/loadavg) load"

@@ -221,13 +221,14 @@ void TPastLogBox::Take(Batch& batch) {
 void TPastLogBox::ShowCount() { CountLabel.SetCaption(PastLogCountText(rows_.size(), days_, daysDone_)); }
 
 void TPastLogBox::ShowRows(std::size_t from) {
-  Results.SetRowCount(static_cast<int>(rows_.size()) + 2);
-  for (std::size_t i = from; i < rows_.size(); ++i) {
-    for (int c = 0; c < StringGrid::kColumns; ++c) {
-      Results.SetCell(c, static_cast<int>(i) + 1, rows_[i].cells[static_cast<std::size_t>(c)]);
-    }
-  }
-  for (int c = 0; c < StringGrid::kColumns; ++c) Results.SetCell(c, static_cast<int>(rows_.size()) + 1, "");
+  const int last = static_cast<int>(rows_.size()) + 1;  // the empty row
+  Results.SetRows(last + 1, static_cast<int>(from) + 1, [this, last](int row) {
+    std::array<std::string_view, StringGrid::kColumns> cells{};
+    if (row == last) return cells;
+    const auto& r = rows_[static_cast<std::size_t>(row - 1)].cells;
+    for (std::size_t c = 0; c < cells.size(); ++c) cells[c] = r[c];
+    return cells;
+  });
 }
 
 void TPastLogBox::SortBy(int col) {

@@ -28,6 +28,10 @@ class StringGrid : public Control {
   // The text stays valid until the cell is set again or its row is cut off.
   std::string_view Cell(int col, int row) const;
   void SetCell(int col, int row, std::string_view text);
+  // Many rows at once: the grid gets `rows` rows, and rows [first, rows)
+  // the cells `cells` gives; the view hears of it once (its row count,
+  // every row it shows drawn again), not once a cell.
+  void SetRows(int rows, int first, const std::function<std::array<std::string_view, kColumns>(int row)>& cells);
   // A row marked to stand out (an alert) stays marked for as long as it is
   // in the grid. Rows out of range are never marked.
   bool RowMarked(int row) const { return row >= FixedRows() && row < RowCount() && cells_.Marked(row); }

@@ -1,6 +1,7 @@
 #include "win32/past_log_worker.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -14,11 +15,18 @@ namespace horone::win32 {
 namespace {
 constexpr wchar_t kWindowClass[] = L"HoroneBackgroundWork";
 constexpr UINT kMsgSteps = WM_APP + 2;
+// A run waits while this many steps wait for the user-interface thread, so
+// a search never runs far ahead of what the window shows.
+constexpr std::size_t kMostWaiting = 16;
+// The steps of one message take at most this long; the rest follow in the
+// next, so the window's own messages (input, paint) come between.
+constexpr DWORD kStepsSliceMs = 25;
 }  // namespace
 
 // Lives as long as the longest of the port and the runs' threads.
 struct WindowsBackgroundWork::Shared {
   std::mutex mutex;
+  std::condition_variable taken;            // steps were taken, or a run stopped
   std::deque<std::function<void()>> steps;  // posted by the current run, not yet run
   std::uint64_t current = 0;                // the run whose steps are taken
   bool announced = false;                   // a message for the steps is on its way
@@ -33,7 +41,10 @@ struct WindowsBackgroundWork::RunState : Job {
   OwnedHandle thread;
   bool Stopping() const override { return stopping.load(std::memory_order_relaxed); }
   void Post(std::function<void()> step) override {
-    std::lock_guard<std::mutex> lock(shared->mutex);
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    shared->taken.wait(lock, [&] {
+      return Stopping() || shared->current != number || !shared->window || shared->steps.size() < kMostWaiting;
+    });
     if (Stopping() || shared->current != number || !shared->window) return;
     shared->steps.push_back(std::move(step));
     // One message at a time: the steps that pile up meanwhile go with it.
@@ -60,6 +71,7 @@ WindowsBackgroundWork::~WindowsBackgroundWork() {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->window = nullptr;
   }
+  shared_->taken.notify_all();
   if (run_ && run_->thread) WaitForSingleObject(run_->thread.Get(), kExitWaitMs);
   DestroyWindow(window_);
 }
@@ -85,9 +97,12 @@ void WindowsBackgroundWork::Run(std::function<void(Job& job)> work) {
 
 void WindowsBackgroundWork::Stop() {
   if (run_) run_->stopping = true;
-  std::lock_guard<std::mutex> lock(shared_->mutex);
-  ++shared_->current;  // the stopped run's steps, queued or still to come, are dropped
-  shared_->steps.clear();
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    ++shared_->current;  // the stopped run's steps, queued or still to come, are dropped
+    shared_->steps.clear();
+  }
+  shared_->taken.notify_all();  // a run waiting to post ends
 }
 
 DWORD WINAPI WindowsBackgroundWork::Work(void* param) {
@@ -101,20 +116,24 @@ DWORD WINAPI WindowsBackgroundWork::Work(void* param) {
 }
 
 void WindowsBackgroundWork::RunSteps() {
-  std::deque<std::function<void()>> steps;
-  std::uint64_t number;
-  {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    steps.swap(shared_->steps);
-    shared_->announced = false;
-    number = shared_->current;
-  }
-  for (auto& step : steps) {
+  const DWORD began = GetTickCount();
+  for (;;) {
+    std::function<void()> step;
     {
-      // A step may have stopped the run (中止, the window closed).
       std::lock_guard<std::mutex> lock(shared_->mutex);
-      if (shared_->current != number) return;
+      if (shared_->steps.empty()) {
+        shared_->announced = false;
+        return;
+      }
+      if (GetTickCount() - began >= kStepsSliceMs) {
+        // The rest in the next message, after the window's own.
+        shared_->announced = PostMessageW(window_, kMsgSteps, 0, 0) != 0;
+        return;
+      }
+      step = std::move(shared_->steps.front());
+      shared_->steps.pop_front();
     }
+    shared_->taken.notify_all();
     Guarded(errorBox_, step);
   }
 }
