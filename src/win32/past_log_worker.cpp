@@ -20,7 +20,7 @@ constexpr UINT kMsgSteps = WM_APP + 2;
 constexpr std::size_t kMostWaiting = 16;
 // The steps of one message take at most this long; the rest follow in the
 // next, so the window's own messages (input, paint) come between.
-constexpr DWORD kStepsSliceMs = 25;
+constexpr DWORD kStepsSliceMs = 10;
 }  // namespace
 
 // Lives as long as the longest of the port and the runs' threads.
@@ -135,6 +135,11 @@ void WindowsBackgroundWork::RunSteps() {
     }
     shared_->taken.notify_all();
     Guarded(errorBox_, step);
+    // A chat line the hook library sends meanwhile (a sent WM_SETTEXT) is
+    // taken between two steps, not after the slice: PeekMessage hands the
+    // sent messages that wait to their windows.
+    MSG pending;
+    PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   }
 }
 
