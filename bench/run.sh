@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# bench/run.sh [native|wine|daily_log|stress]...
+# bench/run.sh [native|wine|daily_log|past_log|stress]...
 #
 # Builds optimised trees of its own and runs every benchmark, printing each
 # figure as a "name: value unit" line:
@@ -10,13 +10,18 @@
 #           installed, also the instructions per line under callgrind, which
 #           do not depend on the machine's load, the alerts' beside the
 #           intake's, and the intake with 1 000 ignored users and 100
-#           ignored words against none;
+#           ignored words against none; the search through a year of daily
+#           files against LC_ALL=C grep -F -i -c, a rare and a common word;
 #   wine    start-up, the Exit command and end-to-end delivery under Wine
 #           and Xvfb (build/bench-mingw64: the x86_64 build, since this
 #           project's machines run no 32-bit code);
 #   daily_log  the daily log files: the intake's cost per line with the
 #           files off and on (native, real appends), and delivery end to
 #           end under Wine with the files off and on;
+#   past_log  the past-log search under Wine over the native benchmark's
+#           year of daily files: 検索 to the end for a rare and a common
+#           word, and the intake's delivery with a search running vs without
+#           (the native figures first, which make the files);
 #   stress  200 000 chat lines through the stand-in hook at full speed, every
 #           user logged: lines a second, the rows logged (checked to be every
 #           line, in order), the slowest answer to WM_NULL meanwhile, and the
@@ -58,8 +63,11 @@ callgrind_per_line() {  # program profile-arguments...
 run_native() {
   echo "== native build ($native_dir)" >&2
   cmake -S . -B "$native_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORONE_SANITIZE=OFF >/dev/null
-  cmake --build "$native_dir" --target horone_intake_bench horone_grid_memory_bench horone_alerts_bench >/dev/null
+  cmake --build "$native_dir" --target horone_intake_bench horone_grid_memory_bench horone_alerts_bench \
+    horone_past_log_bench >/dev/null
   "$native_dir/bench/horone_grid_memory_bench"
+  # A year of daily files (made once, ~276 MB) searched by the core and by grep.
+  "$native_dir/bench/horone_past_log_bench" "$native_dir/past-log-year"
   "$native_dir/bench/horone_intake_bench"
   "$native_dir/bench/horone_alerts_bench"
   if command -v valgrind >/dev/null 2>&1; then
@@ -147,6 +155,19 @@ run_wine_bench() {  # target
     grep -v '^X connection to .* broken'
 }
 
+run_past_log() {
+  echo "== past-log search ($native_dir, $wine_dir)" >&2
+  cmake -S . -B "$native_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORONE_SANITIZE=OFF >/dev/null
+  cmake --build "$native_dir" --target horone_past_log_bench >/dev/null
+  "$native_dir/bench/horone_past_log_bench" "$native_dir/past-log-year"
+  cmake -S . -B "$wine_dir" -G Ninja --toolchain cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$wine_dir" --target horone_past_log_wine_bench >/dev/null
+  export HORONE_WINEPREFIX=${HORONE_WINEPREFIX:-/tmp/horone-bench-prefix}
+  bash scripts/wine-prefix.sh prepare
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/wine-run.sh "$wine_dir/bench/horone_past_log_wine_bench.exe" \
+    "$(pwd)/$native_dir/past-log-year" 2>&1 | grep -v '^X connection to .* broken'
+}
+
 run_daily_log() {
   echo "== daily log files ($native_dir, $wine_dir)" >&2
   cmake -S . -B "$native_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHORONE_SANITIZE=OFF >/dev/null
@@ -167,8 +188,9 @@ for w in "${what[@]}"; do
     native) run_native ;;
     wine) run_wine ;;
     daily_log) run_daily_log ;;
+    past_log) run_past_log ;;
     stress) run_stress ;;
-    *) echo "usage: bench/run.sh [native|wine|daily_log|stress]..." >&2; exit 2 ;;
+    *) echo "usage: bench/run.sh [native|wine|daily_log|past_log|stress]..." >&2; exit 2 ;;
   esac
 done
 echo "machine_load_after: $(cut -d' ' -f1 /proc/loadavg) load"

@@ -83,7 +83,8 @@ struct App {
   FakeHook hook;
   FakeTimers timers;
   FakeCourier courier{desktop};
-  horone::Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers, courier};
+  FakeWork work;
+  horone::Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers, courier, work};
   std::unique_ptr<horone::TForm2> form;
   long delivered = 0;
 

@@ -2,6 +2,9 @@
 // logged row (they act on the row made current last), the daily files'
 // switch, find and CSV export. Each hands on to chatlog/.
 #include "app/form2.h"
+
+#include <memory>
+
 #include "chatlog/csv_export.h"
 #include "chatlog/log_search.h"
 #include "layout/main_window.h"
@@ -39,6 +42,19 @@ void TForm2::DailyLog1Click() {
 // user's, so the grid's commands then act on the row found.
 void TForm2::Find1Click() { FindBox.Show(); }
 
+// The past-log window: from the grid's menu or Ctrl+Shift+F in the grid.
+void TForm2::PastLog1Click() { PastLogBox.Show(); }
+
+PastLogHidden TForm2::IgnoredLines() const {
+  if (!ignore_.Any()) return {};
+  // The rules as they stand at 検索, owned by the search's worker, which
+  // compares the names with the locale's rule (safe on any thread).
+  Locale* locale = &platform_.locale;
+  auto rules = std::make_shared<const IgnoreRules>(
+      ignore_.Snapshot([locale](std::string_view a, std::string_view b) { return locale->CompareText(a, b); }));
+  return [rules](std::string_view user, std::string_view content) { return rules->Hides(user, content); };
+}
+
 void TForm2::FindInLog(bool forward) {
   const std::string pattern = FindBox.FindText.Text();
   if (pattern.empty()) {
@@ -54,6 +70,9 @@ void TForm2::StringGrid1KeyDown(std::uint16_t& key, ShiftState shift) {
   if (shift.alt) return;
   if (shift.ctrl && !shift.shift && key == kKeyF) {
     Find1Click();
+    key = 0;
+  } else if (shift.ctrl && shift.shift && key == kKeyF) {
+    PastLog1Click();
     key = 0;
   } else if (!shift.ctrl && key == kKeyF3) {
     if (FindBox.FindText.Text().empty()) {

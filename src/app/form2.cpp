@@ -40,6 +40,7 @@ TForm2::TForm2(Platform& platform)
       CheckBox5("CheckBox5", &GroupBox2, {8, 64, 97, 17}, 2, "時間表示"),
       Edit1("Edit1", this, {-7, 85, 8, 20}, 2),
       StatusBar1("StatusBar1", this, {0, 336, 929, 19}, {100, 390, 120, 120, 150}),
+      PastLogBox(platform),
       platform_(platform) {
   // Docking and anchors.
   Panel1.SetAlign(Align::Client);
@@ -94,6 +95,13 @@ TForm2::TForm2(Platform& platform)
   N1.onClick = [this] { N1Click(); };
   N2.onClick = [this] { N2Click(); };
   Find1.onClick = [this] { Find1Click(); };
+  PastLog1.onClick = [this] { PastLog1Click(); };
+  CopyRow1.onClick = [this] { PastLogBox.Copy(TPastLogBox::CopyWhat::Row); };
+  CopyUser1.onClick = [this] { PastLogBox.Copy(TPastLogBox::CopyWhat::User); };
+  CopyContent1.onClick = [this] { PastLogBox.Copy(TPastLogBox::CopyWhat::Content); };
+  PastLogBox.Results.SetPopupMenu(&PopupMenu3);
+  PastLogBox.folder = [this] { return dailyLog_.Folder(); };
+  PastLogBox.hidden = [this] { return IgnoredLines(); };
   SaveCsv1.onClick = [this] { SaveCsv1Click(); };
   DailyLog1.onClick = [this] { DailyLog1Click(); };
   Alert1.onClick = [this] { Alert1Click(); };

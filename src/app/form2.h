@@ -17,6 +17,7 @@
 #include "app/menu_commands.h"
 #include "chatlog/daily_log.h"
 #include "chatlog/find_box.h"
+#include "chatlog/past_log_box.h"
 #include "chatlog/intake.h"
 #include "game/auto_spectate.h"
 #include "game/countdown.h"
@@ -177,6 +178,7 @@ class TForm2 : public Form {
   // Appended to the grid's menu, behind separators: find, export, daily files.
   MenuItem N5{"N5", "-"};
   MenuItem Find1{"Find1", "検索...", menu_commands::kFind1};
+  MenuItem PastLog1{"PastLog1", "過去ログ検索...", menu_commands::kPastLog1};
   MenuItem SaveCsv1{"SaveCsv1", "CSVで保存...", menu_commands::kSaveCsv1};
   MenuItem N6{"N6", "-"};
   MenuItem DailyLog1{"DailyLog1", "日別ログをファイルに保存", menu_commands::kDailyLog1};
@@ -189,9 +191,14 @@ class TForm2 : public Form {
   MenuItem IgnoreUser1{"IgnoreUser1", "このユーザを無視", menu_commands::kIgnoreUser1};
   MenuItem IgnoreList1{"IgnoreList1", "無視リスト...", menu_commands::kIgnoreList1};
   Menu PopupMenu1{"PopupMenu1",
-                  {&a1, &N1, &N2, &N5, &Find1, &SaveCsv1, &N6, &DailyLog1, &Alert1, &AlertSound1, &Keywords1, &N7,
-                   &IgnoreUser1, &IgnoreList1}};
+                  {&a1, &N1, &N2, &N5, &Find1, &PastLog1, &SaveCsv1, &N6, &DailyLog1, &Alert1, &AlertSound1, &Keywords1,
+                   &N7, &IgnoreUser1, &IgnoreList1}};
   Menu PopupMenu2{"PopupMenu2", {&w1, &t1}};
+  // The past-log window's results: copy a line, its user, its content.
+  MenuItem CopyRow1{"CopyRow1", "行をコピー", menu_commands::kCopyRow1};
+  MenuItem CopyUser1{"CopyUser1", "ユーザ名をコピー", menu_commands::kCopyUser1};
+  MenuItem CopyContent1{"CopyContent1", "内容をコピー", menu_commands::kCopyContent1};
+  Menu PopupMenu3{"PopupMenu3", {&CopyRow1, &CopyUser1, &CopyContent1}};
 
   Timer Timer1{"Timer1", kAutoSpectateIntervalSeconds * 1000};
   Timer Timer2{"Timer2", kCountdownTickMilliseconds};
@@ -214,6 +221,11 @@ class TForm2 : public Form {
   TFindBox FindBox;
   TKeywordBox KeywordBox;
   TIgnoreBox IgnoreBox;
+  // The search through every day's log file.
+  TPastLogBox PastLogBox;
+  void PastLog1Click();
+  // The lines the past-log search leaves out unless asked to show them.
+  PastLogHidden IgnoredLines() const;
 
  private:
   // The view switches' table (view_options.cpp): the check boxes [first, end)

@@ -26,11 +26,16 @@ enum : unsigned short {
   kAlert1 = 207,
   kAlertSound1 = 208,
   kKeywords1 = 209,
+  kPastLog1 = 210,
   kIgnoreUser1 = 211,
   kIgnoreList1 = 212,
   // The watch list's context menu.
   kW1 = 301,
   kT1 = 302,
+  // The past-log window's results' context menu.
+  kCopyRow1 = 401,
+  kCopyUser1 = 402,
+  kCopyContent1 = 403,
 };
 
 }  // namespace horone::menu_commands

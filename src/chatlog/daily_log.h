@@ -74,6 +74,8 @@ class DailyLog {
   void SaveSettings(const std::string& settingsPath);
   // Whether every logged row also goes to the day's file.
   bool Enabled() const { return enabled_; }
+  // The daily files' folder (UTF-8), whether the files are on or off.
+  const std::string& Folder() const { return writer_.Folder(); }
   // The user turned the files on or off.
   void UserSetEnabled(bool on) {
     enabled_ = on;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,7 +77,8 @@ class Locale {
   virtual std::string ShortDate(const LocalTime& time) = 0;
   virtual std::string TimeSeparator() = 0;
   // The comparison rule for list texts: the user's collation, case ignored.
-  // Negative, zero or positive.
+  // Negative, zero or positive. Safe on any thread (the past-log search
+  // compares user names on its worker).
   virtual int CompareText(std::string_view a, std::string_view b) = 0;
   // A UTF-8 path as code page 932 text, for messages.
   virtual std::string PathForDisplay(const std::string& utf8Path) = 0;
@@ -143,6 +146,23 @@ struct FileContents {
   std::string bytes;
 };
 
+// A file of a folder's listing: its name (UTF-8, without the folder) and
+// its size when listed.
+struct FolderEntry {
+  std::string name;
+  std::uint64_t size = 0;
+};
+
+// A file read from its start in pieces, shared with a writer that appends
+// to it (today's log): each piece is what the file holds at that moment.
+class FileReading {
+ public:
+  virtual ~FileReading() = default;
+  // Reads up to `n` bytes into `into`: how many were read, 0 at the end,
+  // nothing when the read failed.
+  virtual std::optional<std::size_t> Read(char* into, std::size_t n) = 0;
+};
+
 class ProgramFiles {
  public:
   virtual ~ProgramFiles() = default;
@@ -158,6 +178,12 @@ class ProgramFiles {
   // nothing it has appended. False when the file cannot be opened or
   // written; a later call tries again.
   virtual bool Append(const std::string& path, std::string_view bytes) = 0;
+  // The files directly in `folder` (not its folders), in no order; empty
+  // when the folder cannot be listed. Safe on any thread.
+  virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
+  // Opens a file for reading in pieces; null when it cannot be opened.
+  // Safe on any thread.
+  virtual std::unique_ptr<FileReading> OpenForReading(const std::string& path) = 0;
 };
 
 class EventPump {
@@ -204,6 +230,27 @@ class ChatCourier {
   std::function<void(const std::string&)> notSent_;
 };
 
+// Work off the user-interface thread (the search through the daily files),
+// one run at a time.
+class BackgroundWork {
+ public:
+  class Job {
+   public:
+    virtual ~Job() = default;
+    // Whether the run is to end now (Stop was called).
+    virtual bool Stopping() const = 0;
+    // Runs `step` on the user-interface thread, after the steps posted
+    // before it, unless the run is stopped first.
+    virtual void Post(std::function<void()> step) = 0;
+  };
+  virtual ~BackgroundWork() = default;
+  // Stops the run before, if any, then runs `work` on a thread of its own.
+  virtual void Run(std::function<void(Job& job)> work) = 0;
+  // Stops the run without waiting for it: Stopping() turns true, its steps
+  // not yet run never run, and its thread ends by itself.
+  virtual void Stop() = 0;
+};
+
 class HookLibrary {
  public:
   virtual ~HookLibrary() = default;
@@ -223,6 +270,7 @@ struct Platform {
   HookLibrary& hook;
   Timers& timers;
   ChatCourier& courier;
+  BackgroundWork& work;
 };
 
 }  // namespace horone

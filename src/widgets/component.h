@@ -30,6 +30,7 @@ enum class Change {
   ShowModal,   // the form asks to be shown modally
   Show,        // the form asks to be shown modeless, in front, its first field focused
   Attention,   // the form asks for the user's attention while it is behind other windows
+  Position,    // a progress bar's position
 };
 
 // The view's side: told of every change of a model it renders.

@@ -9,7 +9,8 @@
 
 namespace horone {
 
-enum class Kind { Form, Panel, GroupBox, Label, Image, Button, CheckBox, Edit, ComboBox, ListBox, StringGrid, StatusBar };
+enum class Kind { Form, Panel, GroupBox, Label, Image, Button, CheckBox, Edit, ComboBox, ListBox, StringGrid, StatusBar,
+                  ProgressBar };
 enum class Align { None, Bottom, Right, Client };
 
 struct Rect {

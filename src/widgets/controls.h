@@ -149,6 +149,9 @@ class ComboBox : public Control {
   void SetText(std::string text);
   const std::vector<std::string>& Items() const { return items_; }
   void SetItems(std::vector<std::string> items);
+  // A list to pick from, with no text of its own to type.
+  bool DropDownList() const { return dropDownList_; }
+  void SetDropDownList(bool d) { dropDownList_ = d; }
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int n) { maxLength_ = n; }
 
@@ -171,6 +174,7 @@ class ComboBox : public Control {
   std::function<std::optional<std::string>()> textSource_;
   std::vector<std::string> items_;
   int maxLength_ = 0;
+  bool dropDownList_ = false;
   int selStart_ = 0;
   int selLength_ = 0;
 };
@@ -216,6 +220,25 @@ class ListBox : public Control {
   std::vector<std::string> items_;
   int itemIndex_ = -1;
   std::uint32_t generation_ = 0;
+};
+
+// A progress bar, from 0 to kRange.
+class ProgressBar : public Control {
+ public:
+  static constexpr int kRange = 1000;
+  ProgressBar(std::string name, Control* parent, Rect design, int tabOrder)
+      : Control(Kind::ProgressBar, std::move(name), parent, design, tabOrder) {
+    SetTabStop(false);
+  }
+  int Position() const { return position_; }
+  void SetPosition(int position) {
+    if (position == position_) return;
+    position_ = position;
+    Notify(Change::Position);
+  }
+
+ private:
+  int position_ = 0;
 };
 
 struct StatusPanel {

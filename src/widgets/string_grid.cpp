@@ -29,6 +29,18 @@ void StringGrid::SetCell(int col, int row, std::string_view text) {
   Notify(Change::Cell, row);
 }
 
+void StringGrid::SetRows(int rows, int first,
+                         const std::function<std::array<std::string_view, kColumns>(int row)>& cells) {
+  rows = std::max(rows, FixedRows() + 1);
+  cells_.Resize(rows);
+  if (row_ >= rows) row_ = rows - 1;
+  for (int row = std::max(first, 0); row < rows; ++row) {
+    const auto texts = cells(row);
+    for (int col = 0; col < kColumns; ++col) cells_.SetCell(col, row, texts[static_cast<std::size_t>(col)]);
+  }
+  Notify(Change::RowCount);
+}
+
 void StringGrid::MarkRow(int row) {
   if (row < FixedRows() || row >= RowCount() || cells_.Marked(row)) return;
   cells_.SetMarked(row, true);

@@ -28,6 +28,10 @@ class StringGrid : public Control {
   // The text stays valid until the cell is set again or its row is cut off.
   std::string_view Cell(int col, int row) const;
   void SetCell(int col, int row, std::string_view text);
+  // Many rows at once: the grid gets `rows` rows, and rows [first, rows)
+  // the cells `cells` gives; the view hears of it once (its row count,
+  // every row it shows drawn again), not once a cell.
+  void SetRows(int rows, int first, const std::function<std::array<std::string_view, kColumns>(int row)>& cells);
   // A row marked to stand out (an alert) stays marked for as long as it is
   // in the grid. Rows out of range are never marked.
   bool RowMarked(int row) const { return row >= FixedRows() && row < RowCount() && cells_.Marked(row); }
@@ -57,6 +61,12 @@ class StringGrid : public Control {
   // Key-down: a handler that takes the key sets it to 0, and the grid then
   // does not handle it itself.
   std::function<void(std::uint16_t& key, ShiftState)> onKeyDown;
+  // A click on a column's header; the headers are buttons only when it is
+  // set before the view is made.
+  std::function<void(int col)> onHeaderClick;
+  void UserHeaderClick(int col) {
+    if (onHeaderClick) onHeaderClick(col);
+  }
   std::uint16_t UserKeyDown(std::uint16_t key, ShiftState shift) {
     if (onKeyDown) onKeyDown(key, shift);
     return key;

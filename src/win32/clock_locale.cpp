@@ -28,10 +28,13 @@ std::string UserLocale::ShortDate(const LocalTime& t) {
 }
 
 int UserLocale::CompareText(std::string_view a, std::string_view b) {
-  wa_ = Widen(a);
-  wb_ = Widen(b);
-  const int r = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wa_.data(), static_cast<int>(wa_.size()),
-                               wb_.data(), static_cast<int>(wb_.size()));
+  // Scratch buffers of the calling thread: the past-log search compares
+  // user names on its worker while the window's thread compares its own.
+  thread_local std::wstring wa, wb;
+  wa = Widen(a);
+  wb = Widen(b);
+  const int r = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wa.data(), static_cast<int>(wa.size()),
+                               wb.data(), static_cast<int>(wb.size()));
   if (r == 0) return a.compare(b);  // the call failed: fall back to bytes
   return r - CSTR_EQUAL;
 }

@@ -28,7 +28,6 @@ class UserLocale : public Locale {
 
  private:
   std::string separator_;
-  std::wstring wa_, wb_;  // scratch buffers of CompareText
   std::string pattern_;                       // the last pattern of ContainsText,
   std::wstring foldedPattern_, foldedText_;   // folded once for a whole search
 };

@@ -1,5 +1,6 @@
 #include "win32/combo_box_view.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,16 @@ namespace {
 constexpr int kDropHeight = 160;   // room for the drop-down list below the edit field
 }  // namespace
 
-CreateArgs ComboBoxView::Args() const { return {WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL}; }
+CreateArgs ComboBoxView::Args() const {
+  const DWORD kind = combo_.DropDownList() ? DWORD{CBS_DROPDOWNLIST} : DWORD{CBS_DROPDOWN | CBS_AUTOHSCROLL};
+  return {WC_COMBOBOXW, kind | WS_VSCROLL};
+}
+
+void ComboBoxView::ShowPicked() {
+  const auto& items = combo_.Items();
+  const auto it = std::find(items.begin(), items.end(), combo_.Text());
+  SendMessageW(hwnd_, CB_SETCURSEL, it == items.end() ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(it - items.begin()), 0);
+}
 
 int ComboBoxView::ExtraHeight() const { return window_.S(kDropHeight); }
 
@@ -55,13 +65,22 @@ void ComboBoxView::FillItems() {
     if (list) ListBoxAdd(list, w);
     else Direct(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(w.c_str()));
   }
-  SetWindowTextW(hwnd_, Widen(combo_.Text()).c_str());
+  if (combo_.DropDownList()) ShowPicked();
+  else SetWindowTextW(hwnd_, Widen(combo_.Text()).c_str());
 }
 
 void ComboBoxView::Apply(Change what, int index) {
   switch (what) {
     case Change::Items:
       FillItems();
+      break;
+    case Change::Caption:
+      if (combo_.DropDownList()) {
+        FormWindow::Quiet q(window_);
+        ShowPicked();
+      } else {
+        ControlView::Apply(what, index);
+      }
       break;
     case Change::Selection: {
       const int start = combo_.SelStart();

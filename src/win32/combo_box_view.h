@@ -20,6 +20,8 @@ class ComboBoxView : public ControlView {
   int ExtraHeight() const override;
 
  private:
+  // A drop-down list shows the item of the model's text picked.
+  void ShowPicked();
   void FillItems();
   ComboBox& combo_;
 };

@@ -125,6 +125,8 @@ std::unique_ptr<ControlView> MakeControlView(FormWindow& window, Control& model)
       return std::make_unique<GridView>(window, static_cast<StringGrid&>(model));
     case Kind::StatusBar:
       return std::make_unique<StatusBarView>(window, static_cast<StatusBar&>(model));
+    case Kind::ProgressBar:
+      return std::make_unique<ProgressBarView>(window, static_cast<ProgressBar&>(model));
     case Kind::Form:
       break;
   }

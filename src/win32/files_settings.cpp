@@ -146,4 +146,45 @@ bool Files::Append(const std::string& path, std::string_view bytes) {
   return true;
 }
 
+std::vector<FolderEntry> Files::ListFolder(const std::string& folder) {
+  std::wstring pattern = FromUtf8(folder);
+  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+  pattern += L'*';
+  std::vector<FolderEntry> out;
+  WIN32_FIND_DATAW found;
+  OwnedFind find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
+  if (!find) return out;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    out.push_back({ToUtf8(found.cFileName), (std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow});
+  } while (FindNextFileW(find.Get(), &found));
+  return out;
+}
+
+namespace {
+
+class WindowsReading : public FileReading {
+ public:
+  explicit WindowsReading(OwnedFile file) : file_(std::move(file)) {}
+  std::optional<std::size_t> Read(char* into, std::size_t n) override {
+    DWORD got = 0;
+    if (!ReadFile(file_.Get(), into, static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30)), &got, nullptr)) {
+      return std::nullopt;
+    }
+    return got;
+  }
+
+ private:
+  OwnedFile file_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileReading> Files::OpenForReading(const std::string& path) {
+  OwnedFile f(CreateFileW(FromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!f) return nullptr;
+  return std::make_unique<WindowsReading>(std::move(f));
+}
+
 }  // namespace horone::win32

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ports/ports.h"
 #include "win32/handles.h"
@@ -26,6 +28,9 @@ class Files : public ProgramFiles {
   // The file of the last append stays open (a day's log gets a row at a
   // time), until an append goes to another file or one fails.
   bool Append(const std::string& path, std::string_view bytes) override;
+  std::vector<FolderEntry> ListFolder(const std::string& folder) override;
+  // Shared with the appends (today's file), so both go on at once.
+  std::unique_ptr<FileReading> OpenForReading(const std::string& path) override;
 
  private:
   void CloseAppendFile();

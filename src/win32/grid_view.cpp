@@ -14,8 +14,8 @@ CreateArgs GridView::Args() const {
   // LVS_SHAREIMAGELISTS: the image list of the rows' height is the view's
   // (rowHeightImages_), which outlives the window; the list view leaves it be.
   return {WC_LISTVIEWW,
-          LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_SHAREIMAGELISTS | WS_HSCROLL |
-              WS_VSCROLL,
+          LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | (grid_.onHeaderClick ? DWORD{0} : DWORD{LVS_NOSORTHEADER}) |
+              LVS_SHAREIMAGELISTS | WS_HSCROLL | WS_VSCROLL,
           WS_EX_CLIENTEDGE, true, false};
 }
 
@@ -224,6 +224,11 @@ LRESULT GridView::OnNotify(NMHDR* hdr) {
     }
     case NM_CUSTOMDRAW:
       return OnCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(hdr));
+    case LVN_COLUMNCLICK: {
+      const int col = reinterpret_cast<NMLISTVIEW*>(hdr)->iSubItem;
+      window_.Run([this, col] { grid_.UserHeaderClick(col); });
+      return 0;
+    }
     case NM_CLICK: {
       // A click on the row that is current already selects it again (a
       // Shift-click only extends the range).

@@ -48,6 +48,13 @@ struct FileTraits {
 // A file (CreateFileW).
 using OwnedFile = Owned<HANDLE, FileTraits>;
 
+struct FindTraits {
+  static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+  static void Close(HANDLE h) { FindClose(h); }
+};
+// A folder's listing (FindFirstFileW).
+using OwnedFind = Owned<HANDLE, FindTraits>;
+
 struct KernelTraits {
   static HANDLE Invalid() { return nullptr; }
   static void Close(HANDLE h) { CloseHandle(h); }

@@ -8,6 +8,7 @@
 #include "app/about_box.h"
 #include "app/form2.h"
 #include "win32/chat_courier.h"
+#include "win32/past_log_worker.h"
 #include "win32/ports_win32.h"
 #include "win32/text_win32.h"
 #include "win32/application_window.h"
@@ -23,7 +24,7 @@ constexpr wchar_t kMutexName[] = L"horone";
 
 // The ports of the running program.
 struct Win32Platform {
-  explicit Win32Platform(HINSTANCE instance) : timers(dialogs), courier(instance, dialogs) {}
+  explicit Win32Platform(HINSTANCE instance) : timers(dialogs), courier(instance, dialogs), work(instance, dialogs) {}
   Desktop desktop;
   SystemClock clock;
   UserLocale locale;
@@ -35,11 +36,12 @@ struct Win32Platform {
   HookDll hook;
   ThreadTimers timers;
   WindowsChatCourier courier;
-  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers, courier};
+  WindowsBackgroundWork work;
+  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers, courier, work};
 };
 
 void RunApplication(HINSTANCE instance, Win32Platform& p) {
-  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
   FormWindow::RegisterClasses(instance);
 
@@ -97,6 +99,11 @@ void RunApplication(HINSTANCE instance, Win32Platform& p) {
   ignoreOptions.className = L"TIgnoreBox";
   FormWindow ignoreView(instance, form.IgnoreBox, ignoreOptions, p.dialogs);
   p.pump.AddModelessBox(ignoreView.Hwnd());
+  // The past-log window likewise.
+  FormWindowOptions pastLogOptions = findOptions;
+  pastLogOptions.className = L"TPastLogBox";
+  FormWindow pastLogView(instance, form.PastLogBox, pastLogOptions, p.dialogs);
+  p.pump.AddModelessBox(pastLogView.Hwnd());
 
   application.Show();
   mainView.Show();

@@ -133,6 +133,18 @@ void CheckBoxView::OnCommand(int code) {
   if (code == BN_CLICKED) window_.Run([this] { box_.UserClick(); });
 }
 
+CreateArgs ProgressBarView::Args() const { return {PROGRESS_CLASSW, PBS_SMOOTH, 0, false, false}; }
+
+void ProgressBarView::Created() {
+  SendMessageW(hwnd_, PBM_SETRANGE32, 0, ProgressBar::kRange);
+  SendMessageW(hwnd_, PBM_SETPOS, static_cast<WPARAM>(bar_.Position()), 0);
+}
+
+void ProgressBarView::Apply(Change what, int index) {
+  if (what == Change::Position) SendMessageW(hwnd_, PBM_SETPOS, static_cast<WPARAM>(bar_.Position()), 0);
+  else ControlView::Apply(what, index);
+}
+
 CreateArgs PanelView::Args() const { return {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, false}; }
 
 void PanelView::Created() { SetWindowLongPtrW(hwnd_, GWLP_USERDATA, PanelBevels(panel_)); }

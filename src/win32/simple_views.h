@@ -55,6 +55,20 @@ class CheckBoxView : public ControlView {
   CheckBox& box_;
 };
 
+// msctls_progress32, from 0 to ProgressBar::kRange.
+class ProgressBarView : public ControlView {
+ public:
+  ProgressBarView(FormWindow& window, ProgressBar& model) : ControlView(window, model), bar_(model) {}
+  void Apply(Change what, int index) override;
+
+ protected:
+  CreateArgs Args() const override;
+  void Created() override;
+
+ private:
+  ProgressBar& bar_;
+};
+
 class PanelView : public ControlView {
  public:
   PanelView(FormWindow& window, Panel& model) : ControlView(window, model), panel_(model) {}

@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <stdexcept>
 
@@ -284,6 +285,72 @@ bool FakeFiles::Append(const std::string& path, std::string_view bytes) {
   files[path] += bytes;
   ++appends;
   return true;
+}
+
+std::vector<FolderEntry> FakeFiles::ListFolder(const std::string& folder) {
+  std::vector<FolderEntry> out;
+  const std::string prefix = folder.empty() || folder.back() == '\\' ? folder : folder + '\\';
+  auto add = [&](const std::string& path, std::uint64_t size) {
+    if (path.compare(0, prefix.size(), prefix) != 0) return;
+    const std::string name = path.substr(prefix.size());
+    if (name.empty() || name.find('\\') != std::string::npos) return;
+    out.push_back({name, size});
+  };
+  for (const auto& [path, bytes] : files) add(path, bytes.size());
+  for (const auto& [path, unused] : unreadable) add(path, 100);
+  return out;
+}
+
+namespace {
+
+class FakeReading : public FileReading {
+ public:
+  FakeReading(std::string bytes, std::size_t piece, std::size_t failAfter)
+      : bytes_(std::move(bytes)), piece_(piece), failAfter_(failAfter) {}
+  std::optional<std::size_t> Read(char* into, std::size_t n) override {
+    if (at_ >= failAfter_) return std::nullopt;
+    const std::size_t got = std::min({n, piece_, bytes_.size() - at_, failAfter_ - at_});
+    std::memcpy(into, bytes_.data() + at_, got);
+    at_ += got;
+    return got;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t piece_, failAfter_, at_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<FileReading> FakeFiles::OpenForReading(const std::string& path) {
+  if (unreadable.count(path)) return nullptr;
+  auto it = files.find(path);
+  if (it == files.end()) return nullptr;
+  const auto fail = failReadsAfter.find(path);
+  return std::make_unique<FakeReading>(it->second, readPiece,
+                                       fail == failReadsAfter.end() ? SIZE_MAX : fail->second);
+}
+
+void FakeWork::RunWork(std::size_t stopAfter) {
+  class FakeJob : public Job {
+   public:
+    FakeJob(FakeWork& work, std::size_t stopAfter) : work_(work), stopAfter_(stopAfter) {}
+    bool Stopping() const override { return work_.stopped || posted_ >= stopAfter_; }
+    void Post(std::function<void()> step) override {
+      if (Stopping()) return;
+      ++posted_;
+      work_.steps.push_back(std::move(step));
+    }
+
+   private:
+    FakeWork& work_;
+    std::size_t stopAfter_, posted_ = 0;
+  };
+  if (!pending) return;
+  const auto work = std::move(pending);
+  pending = nullptr;
+  FakeJob job(*this, stopAfter);
+  work(job);
 }
 
 Harness::Harness() {

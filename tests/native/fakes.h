@@ -4,6 +4,7 @@
 // (a chat line delivered while a title is read, a dialog shown on a click).
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -140,6 +141,15 @@ class FakeFiles : public ProgramFiles {
   std::vector<std::string> failAppends;  // paths whose appends fail
   int appends = 0;                       // successful appends
   bool Append(const std::string& path, std::string_view bytes) override;
+  // The files of `files` and `unreadable` whose path is the folder, a
+  // backslash and a name without one.
+  std::vector<FolderEntry> ListFolder(const std::string& folder) override;
+  // Reads `files` in pieces of at most `readPiece` bytes; a path of
+  // `unreadable` cannot be opened, one of `failReadsAfter` fails after that
+  // many bytes.
+  std::unique_ptr<FileReading> OpenForReading(const std::string& path) override;
+  std::size_t readPiece = 7;
+  std::map<std::string, std::size_t> failReadsAfter;
 };
 
 class FakePump : public EventPump {
@@ -247,6 +257,37 @@ class FakeCourier : public ChatCourier {
   GameDesktop& desktop_;
 };
 
+// Work off the user-interface thread that runs only when the test says:
+// RunWork runs the run on the test's thread, its steps queued; RunSteps runs
+// the queued steps, as the message loop would.
+class FakeWork : public BackgroundWork {
+ public:
+  void Run(std::function<void(Job& job)> work) override {
+    Stop();
+    pending = std::move(work);
+    stopped = false;
+  }
+  void Stop() override {
+    stopped = true;
+    pending = nullptr;
+    steps.clear();
+  }
+  // Runs the pending run to its end; Stopping() turns true once `stopAfter`
+  // steps were posted, as a Stop from the user-interface thread would.
+  void RunWork(std::size_t stopAfter = SIZE_MAX);
+  // Runs up to `most` queued steps, first first; a step may stop the run.
+  void RunSteps(std::size_t most = SIZE_MAX) {
+    for (; most > 0 && !steps.empty(); --most) {
+      auto step = std::move(steps.front());
+      steps.pop_front();
+      step();
+    }
+  }
+  std::function<void(Job&)> pending;
+  std::deque<std::function<void()>> steps;
+  bool stopped = true;
+};
+
 // All fakes together, and a form over them.
 struct Harness {
   FakeDesktop desktop;
@@ -260,7 +301,8 @@ struct Harness {
   FakeHook hook;
   FakeTimers timers;
   FakeCourier courier{desktop};
-  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers, courier};
+  FakeWork work;
+  Platform platform{desktop, clock, locale, clipboard, dialogs, settings, files, pump, hook, timers, courier, work};
 
   Harness();
   // Constructs the form (the settings are read here).

@@ -229,10 +229,11 @@ TEST(PopupMenu1, KeepsItsThreeCommandsAndAppendsTheNewOnesBehindSeparators) {
     names.push_back(item->Name());
     captions.push_back(item->IsSeparator() ? "-" : item->Caption());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"a1", "N1", "N2", "N5", "Find1", "SaveCsv1", "N6", "DailyLog1", "Alert1",
-                                              "AlertSound1", "Keywords1", "N7", "IgnoreUser1", "IgnoreList1"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"a1", "N1", "N2", "N5", "Find1", "PastLog1", "SaveCsv1", "N6", "DailyLog1",
+                                              "Alert1", "AlertSound1", "Keywords1", "N7", "IgnoreUser1", "IgnoreList1"}));
   EXPECT_EQ(captions, (std::vector<std::string>{"ユーザ名をリストに追加", "ユーザ名をクリップボードにコピー",
-                                                "内容をクリップボードにコピー", "-", "検索...", "CSVで保存...", "-",
+                                                "内容をクリップボードにコピー", "-", "検索...", "過去ログ検索...",
+                                                "CSVで保存...", "-",
                                                 "日別ログをファイルに保存", "監視ユーザ・キーワードの発言を通知",
                                                 "通知音を鳴らす", "通知キーワード...", "-", "このユーザを無視",
                                                 "無視リスト..."}));

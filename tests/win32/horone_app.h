@@ -186,8 +186,8 @@ std::map<std::wstring, std::string> StoredFiles(const HoroneApp& app);
 // The grid's context menu: its items other than separators, top to bottom,
 // by command id. The keyboard steps over separators, so an item's place
 // here is what choosePopupMenuItem takes.
-inline constexpr WORD kGridMenu[] = {kA1,     kN1,          kN2,        kFind1,       kSaveCsv1,   kDailyLog1,
-                                     kAlert1, kAlertSound1, kKeywords1, kIgnoreUser1, kIgnoreList1};
+inline constexpr WORD kGridMenu[] = {kA1,        kN1,     kN2,          kFind1,     kPastLog1,    kSaveCsv1,
+                                     kDailyLog1, kAlert1, kAlertSound1, kKeywords1, kIgnoreUser1, kIgnoreList1};
 int GridMenuPlace(WORD command);
 // How a test opens the grid's context menu: a right-click through the X
 // server in the middle of the grid (real input), or WM_CONTEXTMENU posted

@@ -38,7 +38,7 @@ PopupLook GridMenuLook(HoroneApp& app) {
   const PopupLook look = ReadPopup(picture);
   realKey("Escape");
   EXPECT_TRUE(waitForWindowGone(menu, kWait)) << "the context menu did not close";
-  if (look.items.size() != 11 || look.separators != 3) {
+  if (look.items.size() != 12 || look.separators != 3) {
     writePng(picture, app.File(L"grid-menu.png"));
     ADD_FAILURE() << "the context menu shows " << look.items.size() << " items and " << look.separators
                   << " separators";
@@ -48,7 +48,8 @@ PopupLook GridMenuLook(HoroneApp& app) {
 
 class MenuLooks : public RealInputTest {};
 
-// The grid's context menu: ユーザ名をリストに追加, two copies, 検索..., CSVで保存...,
+// The grid's context menu: ユーザ名をリストに追加, two copies, 検索..., 過去ログ検索...,
+// CSVで保存...,
 // 日別ログをファイルに保存, 監視ユーザ・キーワードの発言を通知, 通知音を鳴らす,
 // 通知キーワード..., and behind a third separator このユーザを無視 and 無視リスト...:
 // the ticks follow the settings and each switch, and the
@@ -76,8 +77,8 @@ TEST_F(MenuLooks, TheGridMenusTicksFollowEachSwitchAndTheSoundIsGreyedWhileTheAl
       app.Command(s.command);
       ASSERT_TRUE(waitUntil([&] { return isResponsive(app.Main()); }, kWait));
     }
-    const std::vector<ItemLook> expected{plain,   plain, plain, plain, plain, s.dailyLog,
-                                         s.alert, s.sound, plain, plain, plain};
+    const std::vector<ItemLook> expected{plain,   plain,   plain, plain, plain, plain,
+                                         s.dailyLog, s.alert, s.sound, plain, plain, plain};
     const PopupLook look = GridMenuLook(app);
     EXPECT_EQ(look.items, expected) << "seen: " << Describe(look.items) << "\nexpected: " << Describe(expected);
   }
