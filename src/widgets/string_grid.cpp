@@ -39,6 +39,9 @@ void StringGrid::SetRows(int rows, int first,
     for (int col = 0; col < kColumns; ++col) cells_.SetCell(col, row, texts[static_cast<std::size_t>(col)]);
   }
   Notify(Change::RowCount);
+  // Rows that were there before have new texts too (the empty last row
+  // becomes the first new line): each is told, so a view draws it again.
+  for (int row = std::max(first, FixedRows()); row < rows; ++row) Notify(Change::Cell, row);
 }
 
 void StringGrid::MarkRow(int row) {

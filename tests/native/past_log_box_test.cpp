@@ -3,6 +3,7 @@
 // copied, the ignored lines.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,22 @@ TEST_F(PastLog, StopEndsTheSearchAndDropsWhatHadNotArrived) {
   box.Close();
   EXPECT_TRUE(h.work.stopped);
   EXPECT_FALSE(box.Running());
+}
+
+// A view draws again only the rows it is told of: every row a batch fills
+// is, the one that was the empty last row before it included.
+TEST_F(PastLog, TellsTheViewOfEveryRowABatchFills) {
+  WatchingSink sink;
+  std::set<int> told;
+  sink.Watch({&box.Results});
+  sink.onChange = [&](Component&, Change what, int index) {
+    if (what == Change::Cell) told.insert(index);
+  };
+  Search("tarou");
+  h.work.RunWork();
+  h.work.RunSteps();
+  ASSERT_EQ(Users().size(), 4u);
+  for (int row = 1; row + 1 < box.Results.RowCount(); ++row) EXPECT_EQ(told.count(row), 1u) << "row " << row;
 }
 
 TEST_F(PastLog, SortsByAHeaderClickAndCopiesTheCurrentLine) {

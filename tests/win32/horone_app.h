@@ -196,6 +196,10 @@ enum class GridMenuOpening { RealRightClick, Posted };
 // Opens the grid's context menu, chooses the command's item with the
 // keyboard as a user does, and waits until the menu has closed.
 void ChooseFromGridMenu(const HoroneApp& app, WORD command, GridMenuOpening how);
+// How many pixels of a grid row, in the columns from `fromColumn` on, differ
+// from the colour most of them have (the row's background). Two pixels are
+// left off on every side, where a focus rectangle is drawn.
+int RowInk(HWND grid, int item, int fromColumn);
 // A grid row's point on the screen, inside the user column.
 POINT GridRowPoint(HWND grid, int item);
 

@@ -213,27 +213,6 @@ TEST(MainWindow, AFailedHookInstallIsReportedAndTheWindowStillRuns) {
   EXPECT_EQ(app.ReadFile(L"userlist.txt"), "kept\r\n");
 }
 
-// How many pixels of a grid row, in the columns from `fromColumn` on, differ
-// from the colour most of them have (the row's background). Two pixels are
-// left off on every side, where a focus rectangle is drawn.
-int RowInk(HWND grid, int item, int fromColumn) {
-  const RECT row = listViewItemRect(grid, item);
-  int left = row.left;
-  for (int c = 0; c < fromColumn; ++c) left += listViewColumnWidth(grid, c);
-  const RECT client = clientRect(grid);
-  POINT from{std::max<int>(left, 0) + 2, std::max<int>(row.top, 0) + 2};
-  POINT to{std::min<int>(row.right, client.right) - 2, std::min<int>(row.bottom, client.bottom) - 2};
-  if (to.x <= from.x || to.y <= from.y) return 0;
-  ClientToScreen(grid, &from);
-  ClientToScreen(grid, &to);
-  const Image image = captureScreenRect(RECT{from.x, from.y, to.x, to.y});
-  std::map<uint32_t, int> counts;
-  for (uint32_t p : image.pixels) ++counts[p];
-  int most = 0;
-  for (const auto& [colour, count] : counts) most = std::max(most, count);
-  return static_cast<int>(image.pixels.size()) - most;
-}
-
 TEST(MainWindow, ScreenshotWithLoggedChat) {
   HoroneApp app;
   app.StartGame();

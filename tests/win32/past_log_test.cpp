@@ -84,6 +84,20 @@ TEST_F(PastLogWindow, OpensFromTheMenuAndCtrlShiftFAndFindsTheLinesOfEveryDay) {
   ASSERT_EQ(listViewItemCount(results), 5);  // four lines and the empty row
   EXPECT_EQ(listViewColumn(results, 3, 0, 4), (std::vector<std::wstring>{L"tarou", L"hanako", L"Tarou", L""}));
   EXPECT_EQ(listViewItemText(results, 3, 4), L"Table1\ttorn tarou");  // the torn last line, whole
+  // Every line is painted, the first included (it was the empty last row
+  // before the results came): its user and content columns have far more
+  // ink than the empty row's.
+  std::vector<int> ink(5, 0);
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        for (int i = 0; i < 5; ++i) ink[i] = RowInk(results, i, 3);
+        for (int i = 0; i < 3; ++i) {
+          if (ink[i] < ink[4] + 30) return false;
+        }
+        return true;
+      },
+      kWait))
+      << "pixels off the background in the user and content columns: " << ::testing::PrintToString(ink);
   // A picture of the window for the documentation, when asked for.
   if (const char* shot = getenv("HORONE_PAST_LOG_SCREENSHOT")) {
     writePng(captureWhenStill(windowRect(box), kWait), fromUtf8(shot));
