@@ -27,26 +27,17 @@ struct WindowsChatCourier::Shared {
 };
 
 WindowsChatCourier::WindowsChatCourier(HINSTANCE instance, Dialogs& errorBox)
-    : shared_(std::make_shared<Shared>()), errorBox_(errorBox) {
-  WNDCLASSEXW wc = {};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = WindowProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kWindowClass;
-  RegisterClassExW(&wc);
-  window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
+    : shared_(std::make_shared<Shared>()),
+      errorBox_(errorBox),
+      window_(instance, kWindowClass, kMsgReturned, errorBox, [this] { TakeReturned(); }) {
   shared_->wake.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-  if (!window_ || !shared_->wake) {
-    if (window_) DestroyWindow(window_);
-    throw UserError("送信の準備ができません");
-  }
-  shared_->window = window_;
+  if (!window_ || !shared_->wake) throw UserError("送信の準備ができません");
+  shared_->window = window_.Get();
   // The worker holds its own reference to the shared state.
   auto* held = new std::shared_ptr<Shared>(shared_);
   thread_.Reset(CreateThread(nullptr, 0, &Work, held, 0, nullptr));
   if (!thread_) {
     delete held;
-    DestroyWindow(window_);
     throw UserError("送信の準備ができません");
   }
 }
@@ -60,7 +51,6 @@ WindowsChatCourier::~WindowsChatCourier() {
   }
   SetEvent(shared_->wake.Get());
   WaitForSingleObject(thread_.Get(), kExitWaitMs);
-  if (window_) DestroyWindow(window_);
 }
 
 void WindowsChatCourier::Send(const std::string& text) {
@@ -99,22 +89,6 @@ DWORD WINAPI WindowsChatCourier::Work(void* param) {
     shared->returned.push_back(std::move(text));
     PostMessageW(shared->window, kMsgReturned, 0, 0);
   }
-}
-
-LRESULT CALLBACK WindowsChatCourier::WindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-    SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-  }
-  if (msg == kMsgReturned) {
-    auto* self = reinterpret_cast<WindowsChatCourier*>(GetWindowLongPtrW(h, GWLP_USERDATA));
-    if (!self) return 0;
-    return Backstop(self->errorBox_, [self] {
-      self->TakeReturned();
-      return LRESULT{0};
-    });
-  }
-  return DefWindowProcW(h, msg, wp, lp);
 }
 
 void WindowsChatCourier::TakeReturned() {

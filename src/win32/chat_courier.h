@@ -14,6 +14,7 @@
 
 #include "ports/ports.h"
 #include "win32/handles.h"
+#include "win32/message_window.h"
 
 namespace horone::win32 {
 
@@ -37,13 +38,12 @@ class WindowsChatCourier : public ChatCourier {
  private:
   struct Shared;  // the queue and the returned lines, shared with the worker
   static DWORD WINAPI Work(void* shared);
-  static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
   void TakeReturned();
 
   std::shared_ptr<Shared> shared_;
-  HWND window_ = nullptr;
-  OwnedHandle thread_;
   Dialogs& errorBox_;
+  MessageWindow window_;
+  OwnedHandle thread_;
 };
 
 }  // namespace horone::win32

@@ -53,16 +53,11 @@ struct WindowsBackgroundWork::RunState : Job {
 };
 
 WindowsBackgroundWork::WindowsBackgroundWork(HINSTANCE instance, Dialogs& errorBox)
-    : shared_(std::make_shared<Shared>()), errorBox_(errorBox) {
-  WNDCLASSEXW wc = {};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = WindowProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kWindowClass;
-  RegisterClassExW(&wc);
-  window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
+    : shared_(std::make_shared<Shared>()),
+      errorBox_(errorBox),
+      window_(instance, kWindowClass, kMsgSteps, errorBox, [this] { RunSteps(); }) {
   if (!window_) throw UserError("検索の準備ができません");
-  shared_->window = window_;
+  shared_->window = window_.Get();
 }
 
 WindowsBackgroundWork::~WindowsBackgroundWork() {
@@ -73,7 +68,6 @@ WindowsBackgroundWork::~WindowsBackgroundWork() {
   }
   shared_->taken.notify_all();
   if (run_ && run_->thread) WaitForSingleObject(run_->thread.Get(), kExitWaitMs);
-  DestroyWindow(window_);
 }
 
 void WindowsBackgroundWork::Run(std::function<void(Job& job)> work) {
@@ -127,7 +121,7 @@ void WindowsBackgroundWork::RunSteps() {
       }
       if (GetTickCount() - began >= kStepsSliceMs) {
         // The rest in the next message, after the window's own.
-        shared_->announced = PostMessageW(window_, kMsgSteps, 0, 0) != 0;
+        shared_->announced = PostMessageW(window_.Get(), kMsgSteps, 0, 0) != 0;
         return;
       }
       step = std::move(shared_->steps.front());
@@ -141,22 +135,6 @@ void WindowsBackgroundWork::RunSteps() {
     MSG pending;
     PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   }
-}
-
-LRESULT CALLBACK WindowsBackgroundWork::WindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-    SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-  }
-  if (msg == kMsgSteps) {
-    auto* self = reinterpret_cast<WindowsBackgroundWork*>(GetWindowLongPtrW(h, GWLP_USERDATA));
-    if (!self) return 0;
-    return Backstop(self->errorBox_, [self] {
-      self->RunSteps();
-      return LRESULT{0};
-    });
-  }
-  return DefWindowProcW(h, msg, wp, lp);
 }
 
 }  // namespace horone::win32

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ports/ports.h"
+#include "win32/message_window.h"
 
 namespace horone::win32 {
 
@@ -33,13 +34,12 @@ class WindowsBackgroundWork : public BackgroundWork {
   struct Shared;  // the posted steps, shared with the runs' threads
   struct RunState;
   static DWORD WINAPI Work(void* run);
-  static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
   void RunSteps();
 
   std::shared_ptr<Shared> shared_;
   std::shared_ptr<RunState> run_;  // the last run
-  HWND window_ = nullptr;
   Dialogs& errorBox_;
+  MessageWindow window_;
 };
 
 }  // namespace horone::win32
