@@ -12,48 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "wine_bench.h"
 #include "win32_test_support.h"
 
 namespace {
 
 using namespace wintest;
+using namespace horonebench;
 
 constexpr int kRuns = 5;      // timed deliveries of each setting
 constexpr int kLines = 300;   // lines per delivery
 constexpr DWORD kTimeoutMs = 120000;
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "daily_log_wine_bench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-void Print(const char* name, double value, const char* unit, int decimals = 0) {
-  std::printf("%s: %.*f %s\n", name, decimals, value, unit);
-  std::fflush(stdout);
-}
-
-double NowMs() {
-  LARGE_INTEGER f, c;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-std::wstring BuiltFile(const char* unixPath) {
-  auto p = dosPath(unixPath);
-  if (!p) Fail(std::string("no Windows path for ") + unixPath);
-  return *p;
-}
-
-void CopyInto(const std::wstring& from, const std::wstring& folder) {
-  const std::wstring to = folder + L"\\" + from.substr(from.find_last_of(L"\\/") + 1);
-  if (!CopyFileW(from.c_str(), to.c_str(), FALSE)) Fail("cannot copy " + toUtf8(from));
-}
 
 // Milliseconds per line of one delivery into a freshly started ホロネ.
 double OneDelivery(const TempDir& dir, const TempDir& cwd, bool dailyFiles, int run) {
@@ -102,6 +71,7 @@ double OneDelivery(const TempDir& dir, const TempDir& cwd, bool dailyFiles, int 
 }  // namespace
 
 int wmain() {
+  horonebench::benchName = "daily_log_wine_bench";
   TempDir dir(L"horone-dlbench"), cwd(L"horone-dlbench-cwd");
   CopyInto(BuiltFile(HORONE_EXE), dir.path());
   CopyInto(BuiltFile(HOROHK_DLL), dir.path());

@@ -15,48 +15,17 @@
 #include <vector>
 
 #include "app/menu_commands.h"
+#include "wine_bench.h"
 #include "win32_test_support.h"
 
 namespace {
 
 using namespace wintest;
+using namespace horonebench;
 
 constexpr int kRuns = 2;
 constexpr int kLines = 300;
 constexpr DWORD kTimeoutMs = 300000;
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "past_log_wine_bench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-void Print(const char* name, double value, const char* unit, int decimals = 0) {
-  std::printf("%s: %.*f %s\n", name, decimals, value, unit);
-  std::fflush(stdout);
-}
-
-double NowMs() {
-  LARGE_INTEGER f, c;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-std::wstring BuiltFile(const char* unixPath) {
-  auto p = dosPath(unixPath);
-  if (!p) Fail(std::string("no Windows path for ") + unixPath);
-  return *p;
-}
-
-void CopyInto(const std::wstring& from, const std::wstring& folder) {
-  const std::wstring to = folder + L"\\" + from.substr(from.find_last_of(L"\\/") + 1);
-  if (!CopyFileW(from.c_str(), to.c_str(), FALSE)) Fail("cannot copy " + toUtf8(from));
-}
 
 struct App {
   Process process;
@@ -124,6 +93,7 @@ double DeliveryMs(App& a, int run) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  horonebench::benchName = "past_log_wine_bench";
   if (argc < 2) Fail("usage: past_log_wine_bench UNIX-FOLDER-OF-DAILY-FILES");
   const std::wstring folder = BuiltFile(toUtf8(argv[1]).c_str());
   TempDir dir(L"horone-plbench"), cwd(L"horone-plbench-cwd");

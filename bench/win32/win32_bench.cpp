@@ -20,12 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "wine_bench.h"
 #include "win32_test_support.h"
 #include "../../src/app/menu_commands.h"
 
 namespace {
 
 using namespace wintest;
+using namespace horonebench;
 
 constexpr int kNames = 10000;
 constexpr int kHistory = 1000;
@@ -34,17 +36,6 @@ constexpr int kDeliveryRuns = 3;   // timed deliveries into each edit, per setti
 constexpr int kLines = 200;        // lines per delivery (ホロネ takes tens of ms a line under Wine)
 constexpr int kTraceLines = 21;    // lines per target in the "trace" mode
 constexpr DWORD kTimeoutMs = 60000;
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "win32_bench: %s\n", what.c_str());
-  std::fflush(stderr);
-  std::exit(1);
-}
-
-void Print(const char* name, double value, const char* unit, int decimals = 0) {
-  std::printf("%s: %.*f %s\n", name, decimals, value, unit);
-  std::fflush(stdout);
-}
 
 class Stopwatch {
  public:
@@ -62,24 +53,6 @@ class Stopwatch {
  private:
   LARGE_INTEGER frequency_{}, start_{};
 };
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-std::wstring BuiltFile(const char* unixPath) {
-  auto p = dosPath(unixPath);
-  if (!p) Fail(std::string("no Windows path for ") + unixPath);
-  return *p;
-}
-
-std::wstring CopyInto(const std::wstring& from, const std::wstring& folder) {
-  const std::wstring to = folder + L"\\" + from.substr(from.find_last_of(L"\\/") + 1);
-  if (!CopyFileW(from.c_str(), to.c_str(), FALSE)) Fail("cannot copy " + toUtf8(from));
-  return to;
-}
 
 // A small repeatable generator (splitmix64).
 class Random {
@@ -429,6 +402,7 @@ void Trace(const std::wstring& minimalExe) {
 
 // "startup", "e2e", or nothing for both; "trace" for server_requests.sh.
 int wmain(int argc, wchar_t** argv) {
+  horonebench::benchName = "win32_bench";
   const std::wstring what = argc > 1 ? argv[1] : L"";
   try {
     const std::wstring minimalExe = BuiltFile(MINIMAL_EXE);
